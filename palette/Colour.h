@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ayatile {
+
+// A colour as the game stores it: blue, green and red in the three low bytes, red lowest (0x00BBGGRR).
+// Colours are only ever compared for exact equality.
+using Colour = std::uint32_t;
+
+inline constexpr Colour rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return Colour{red} | (Colour{green} << 8) | (Colour{blue} << 16);
+}
+inline constexpr std::uint8_t redOf(Colour c) { return static_cast<std::uint8_t>(c & 0xFF); }
+inline constexpr std::uint8_t greenOf(Colour c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
+inline constexpr std::uint8_t blueOf(Colour c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+
+// The colour of a cell that holds no colour yet. No season colour equals it.
+inline constexpr Colour BlankColour = 0x00C0C0C0;
+
+}  // namespace ayatile

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace ayatile::messages {
+
+inline constexpr std::string_view MissesAllowed = "お手つきは１０回までです。";
+inline constexpr std::string_view TooManyMisses = "お手つきを１０回したのでやり直しです。";
+inline constexpr std::string_view SolvedBefore = "正解です。時間は";
+inline constexpr std::string_view SolvedAfter = "でした。";
+inline constexpr std::string_view BadProblemNumber = "問題番号は１から１００までです。";
+
+inline constexpr std::string_view HelpCloseAtStart = "遊び方　閉じる";
+inline constexpr std::string_view HelpOpen = "遊び方";
+inline constexpr std::string_view HelpClose = "遊び方 閉じる";
+
+}  // namespace ayatile::messages
