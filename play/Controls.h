@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,9 @@ struct TimerControl {
 };
 
 inline constexpr int ClockPeriodMs = 1000;
+
+// Picture2(9): the selected-colour window, beside palette boxes 0 to 8.
+inline constexpr std::size_t SelectedColourWindow = 9;
 
 // Everything the window shows that the rules write or read back. Texts are UTF-8.
 struct Controls {

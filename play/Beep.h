@@ -1,0 +1,9 @@
+#pragma once
+
+#include "play/Game.h"
+
+namespace ayatile {
+
+inline void beep(Game& game) { ++game.beeps; }
+
+}  // namespace ayatile

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "play/Events.h"
+
+namespace ayatile::testing {
+
+// A window just after start-up: created, loaded, no problem set.
+class FreshGame : public ::testing::Test {
+protected:
+    FreshGame() { Form1_Load(game); }
+
+    Controls& c() { return game.controls; }
+
+    // An ordinary press and release on palette box `box`.
+    void pick(int box) {
+        Picture2_MouseDown(game, box);
+        Picture2_Click(game, box);
+    }
+
+    void setProblem(int number) {
+        game.controls.Text1 = std::to_string(number);
+        Command1_Click(game);
+    }
+
+    Game game;
+};
+
+// Problem 1 set in spring, with its records at hand.
+class GameInPlay : public FreshGame {
+protected:
+    GameInPlay() {
+        setProblem(1);
+        givens = *game.Bank.GivenTable[1];
+        answers = *game.Bank.AnswerTable[1];
+    }
+
+    std::size_t firstBlankCell() const {
+        std::size_t k = 0;
+        while (givens[k] != 0) {
+            ++k;
+        }
+        return k;
+    }
+
+    // Picks the right colour for `cell` and clicks it.
+    void placeRight(std::size_t cell) {
+        pick(answers[cell] - 1);
+        Picture1_Click(game, static_cast<int>(cell));
+    }
+
+    void missTimes(int count) {
+        for (int i = 0; i < count; ++i) {
+            Picture1_Click(game, 0);  // cell 0 holds a given: always a miss
+        }
+    }
+
+    Record givens{};
+    Record answers{};
+};
+
+}  // namespace ayatile::testing
