@@ -4,6 +4,8 @@
 
 namespace ayatile {
 
-inline void beep(Game& game) { ++game.beeps; }
+inline void beep(Game& game) {
+    ++game.beeps;
+}
 
 }  // namespace ayatile

@@ -43,9 +43,13 @@ void startClock(Game& game) {
     game.controls.Timer1.setInterval(ClockPeriodMs);
 }
 
-void stopClock(Game& game) { game.controls.Timer1.setInterval(0); }
+void stopClock(Game& game) {
+    game.controls.Timer1.setInterval(0);
+}
 
-void refreshTimeText(Game& game) { game.TimeText = timeTextOf(game.ElapsedSeconds); }
+void refreshTimeText(Game& game) {
+    game.TimeText = timeTextOf(game.ElapsedSeconds);
+}
 
 void Form1_Load(Game& game) {
     stopClock(game);

@@ -19,7 +19,9 @@ std::string countText(int count) {
 
 // Until the first problem is set every cell still shows the default box colour; afterwards each one shows
 // either BlankColour or a palette colour.
-bool boardIsSet(const Game& game) { return game.controls.Picture1[0].backColour != DefaultBoxColour; }
+bool boardIsSet(const Game& game) {
+    return game.controls.Picture1[0].backColour != DefaultBoxColour;
+}
 
 void judge(Game& game, std::size_t cell) {
     Controls& c = game.controls;
@@ -28,7 +30,8 @@ void judge(Game& game, std::size_t cell) {
     const Colour shown = c.Picture1[cell].backColour;
     if (answer == selected && shown == BlankColour) {
         // The cell takes the colour of the box pressed last, as that box holds it now.
-        c.Picture1[cell].backColour = c.Picture2[static_cast<std::size_t>(game.SelectedPaletteIndex)].backColour;
+        c.Picture1[cell].backColour =
+            c.Picture2[static_cast<std::size_t>(game.SelectedPaletteIndex)].backColour;
         return;
     }
     beep(game);
@@ -59,7 +62,9 @@ void announceIfComplete(Game& game) {
     beep(game);
 }
 
-bool isPaletteBox(int index) { return index >= 0 && index <= static_cast<int>(SelectedColourWindow); }
+bool isPaletteBox(int index) {
+    return index >= 0 && index <= static_cast<int>(SelectedColourWindow);
+}
 
 }  // namespace
 

@@ -26,11 +26,13 @@ void stepNumber(Game& game, Step step) {
 }  // namespace
 
 void Command3_Click(Game& game) {
-    stepNumber(game, [](double x) { return x >= LastProblem ? numberText(FirstProblem) : numberText(x + 1.0); });
+    stepNumber(game,
+               [](double x) { return x >= LastProblem ? numberText(FirstProblem) : numberText(x + 1.0); });
 }
 
 void Command4_Click(Game& game) {
-    stepNumber(game, [](double x) { return x <= FirstProblem ? numberText(LastProblem) : numberText(x - 1.0); });
+    stepNumber(game,
+               [](double x) { return x <= FirstProblem ? numberText(LastProblem) : numberText(x - 1.0); });
 }
 
 void Command9_Click(Game& game) {

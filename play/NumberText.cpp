@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 #include <system_error>
 
@@ -14,7 +13,9 @@ namespace {
 
 constexpr std::string_view IdeographicSpace = "\u3000";
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 std::string_view trimBlanks(std::string_view text) {
     for (;;) {
@@ -72,7 +73,9 @@ std::optional<double> readNumber(std::string_view text) {
         digits.remove_prefix(1);
     }
     // from_chars takes a '-' of its own and words such as "inf"; neither belongs after our sign.
-    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
+    const bool startsLikeANumber =
+        !digits.empty() && ((digits.front() >= '0' && digits.front() <= '9') || digits.front() == '.');
+    if (!startsLikeANumber) {
         return std::nullopt;
     }
     double value = 0.0;

@@ -10,7 +10,7 @@ namespace ayatile::testing {
 
 // A window just after start-up: created, loaded, no problem set.
 class FreshGame : public ::testing::Test {
-protected:
+  protected:
     FreshGame() { Form1_Load(game); }
 
     Controls& c() { return game.controls; }
@@ -31,7 +31,7 @@ protected:
 
 // Problem 1 set in spring, with its records at hand.
 class GameInPlay : public FreshGame {
-protected:
+  protected:
     GameInPlay() {
         setProblem(1);
         givens = *game.Bank.GivenTable[1];
