@@ -1,0 +1,335 @@
+#include "app/Form1.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+
+#include "app/PictureBox.h"
+#include "play/Events.h"
+
+namespace ayatile::app {
+
+namespace {
+
+QString qstringOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont fontOf(const FontSpec& spec) {
+    QFont font;
+    // The game's face first, then the proportional Japanese Gothics a Debian desktop ships.
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("Noto Sans CJK JP")});
+    font.setPixelSize(pixelsOfPoints(spec.points));
+    font.setBold(spec.style == FontStyle::Bold);
+    font.setItalic(spec.style == FontStyle::Italic);
+    return font;
+}
+
+void setPaletteColour(QWidget* widget, QPalette::ColorRole role, Colour colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, toQColor(colour, palette));
+    widget->setPalette(palette);
+}
+
+Qt::Alignment alignmentOf(Align align) {
+    return align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+template <std::size_t N>
+void renderBoxes(const std::array<ColourBox, N>& now, const std::array<ColourBox, N>& shown,
+                 const std::array<PictureBox*, N>& boxes) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (now[i].backColour != shown[i].backColour) {
+            boxes[i]->setBackColour(now[i].backColour);
+        }
+        if (now[i].visible != shown[i].visible) {
+            boxes[i]->setVisible(now[i].visible);
+        }
+    }
+}
+
+template <typename Widget>
+void renderText(Widget* widget, const std::string& now, const std::string& shown) {
+    if (now != shown) {
+        widget->setText(QString::fromStdString(now));
+    }
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent), beeper_([] { QApplication::beep(); }) {
+    setWindowTitle(qstringOf(Form1Window.title));
+    buildFromTable();
+    applyStacking();
+    applyTabOrder();
+    connectEvents();
+
+    // The model's controls as created: the widgets show them, and the timer runs as the model says.
+    renderAll();
+
+    move(pixelsOf(Form1Window.left), pixelsOf(Form1Window.top));
+    fitOuterSize();
+    cells_[0]->setFocus();
+}
+
+Form1::~Form1() = default;
+
+void Form1::load() {
+    answer(Form1_Load);
+}
+
+void Form1::buildFromTable() {
+    for (const ControlSpec& spec : Form1Layout) {
+        QWidget* widget = createControl(spec);
+        widget->setObjectName(QString::fromStdString(nameOf(spec.id)));
+        widget->setGeometry(pixelsOf(spec.left), pixelsOf(spec.top), pixelsOf(spec.width),
+                            pixelsOf(spec.height));
+        if (spec.font.points > 0) {
+            widget->setFont(fontOf(spec.font));
+        }
+    }
+}
+
+QWidget* Form1::createControl(const ControlSpec& spec) {
+    const int index = spec.id.index;
+    const auto picture = [&](QWidget* parent) {
+        auto* box = new PictureBox(index, parent);
+        if (spec.back) {
+            box->setBackColour(*spec.back);
+        }
+        return box;
+    };
+    switch (spec.id.array) {
+        case ControlArray::Picture1:
+            return cells_.at(index) = picture(this);
+        case ControlArray::Picture3:
+            return chips_.at(index) = picture(cells_.at(index));
+        case ControlArray::Picture2:
+            return paletteBoxes_.at(index) = picture(this);
+        case ControlArray::Picture5:
+            return verticalLines_.at(index) = picture(this);
+        case ControlArray::Picture6:
+            return horizontalLines_.at(index) = picture(this);
+        case ControlArray::Command: {
+            auto* button = new QPushButton(qstringOf(spec.caption), this);
+            if (spec.back) {
+                setPaletteColour(button, QPalette::Button, *spec.back);
+            }
+            return commands_.at(index) = button;
+        }
+        case ControlArray::Text: {
+            auto* box = new QLineEdit(qstringOf(spec.caption), this);
+            box->setAlignment(alignmentOf(spec.align) | Qt::AlignVCenter);
+            return texts_.at(index) = box;
+        }
+        case ControlArray::Label: {
+            auto* label = new QLabel(this);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(qstringOf(spec.caption));
+            label->setWordWrap(true);
+            label->setAlignment(alignmentOf(spec.align) | Qt::AlignTop);
+            label->setAutoFillBackground(true);
+            if (spec.back) {
+                setPaletteColour(label, QPalette::Window, *spec.back);
+            }
+            if (spec.fore) {
+                setPaletteColour(label, QPalette::WindowText, *spec.fore);
+            }
+            return labels_.at(index) = label;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* Form1::control(ControlId id) const {
+    const auto index = static_cast<std::size_t>(id.index);
+    switch (id.array) {
+        case ControlArray::Command:
+            return commands_.at(index);
+        case ControlArray::Text:
+            return texts_.at(index);
+        case ControlArray::Label:
+            return labels_.at(index);
+        case ControlArray::Picture1:
+        case ControlArray::Picture2:
+        case ControlArray::Picture3:
+        case ControlArray::Picture5:
+        case ControlArray::Picture6:
+            return pictureBox(id);
+    }
+    return nullptr;
+}
+
+PictureBox* Form1::pictureBox(ControlId id) const {
+    const auto index = static_cast<std::size_t>(id.index);
+    switch (id.array) {
+        case ControlArray::Picture1:
+            return cells_.at(index);
+        case ControlArray::Picture2:
+            return paletteBoxes_.at(index);
+        case ControlArray::Picture3:
+            return chips_.at(index);
+        case ControlArray::Picture5:
+            return verticalLines_.at(index);
+        case ControlArray::Picture6:
+            return horizontalLines_.at(index);
+        default:
+            return nullptr;
+    }
+}
+
+void Form1::applyStacking() {
+    // Each control in turn goes to the bottom, so the first of the list ends on top.
+    for (ControlId id : StackingOrder) {
+        control(id)->lower();
+    }
+}
+
+void Form1::applyTabOrder() {
+    for (std::size_t i = 1; i < TabOrder.size(); ++i) {
+        QWidget::setTabOrder(control(TabOrder[i - 1]), control(TabOrder[i]));
+    }
+}
+
+void Form1::connectEvents() {
+    for (PictureBox* cell : cells_) {
+        connect(cell, &PictureBox::clicked, this,
+                [this](int k) { answer([k](Game& g) { Picture1_Click(g, k); }); });
+    }
+    for (PictureBox* box : paletteBoxes_) {
+        connect(box, &PictureBox::mouseDown, this,
+                [this](int k) { answer([k](Game& g) { Picture2_MouseDown(g, k); }); });
+        connect(box, &PictureBox::clicked, this,
+                [this](int k) { answer([k](Game& g) { Picture2_Click(g, k); }); });
+    }
+
+    using Handler = void (*)(Game&);
+    const std::array<Handler, 11> buttonHandlers{
+        nullptr,        Command1_Click, Command2_Click, Command3_Click, Command4_Click, Command5_Click,
+        Command6_Click, Command7_Click, Command8_Click, Command9_Click, Command10_Click};
+    for (std::size_t c = 1; c < buttonHandlers.size(); ++c) {
+        connect(commands_.at(c), &QPushButton::clicked, this,
+                [this, handler = buttonHandlers.at(c)] { answer(handler); });
+    }
+
+    connect(&timer1_, &QTimer::timeout, this, [this] { answer(Timer1_Timer); });
+    timer1_.setTimerType(Qt::PreciseTimer);  // a clock: each second as close to a second as the system allows
+
+    // Typing changes only the text the game reads back later; no handler answers it.
+    const std::array<std::string Controls::*, 4> textOf{nullptr, &Controls::Text1, &Controls::Text2,
+                                                        &Controls::Text3};
+    for (std::size_t t = 1; t < texts_.size(); ++t) {
+        connect(texts_.at(t), &QLineEdit::textEdited, this,
+                [this, field = textOf.at(t)](const QString& text) {
+                    game_.controls.*field = text.toStdString();
+                    shown_.*field = game_.controls.*field;
+                });
+    }
+}
+
+void Form1::renderAll() {
+    const Controls& now = game_.controls;
+    const auto paint = [](const auto& boxes, const auto& widgets) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            widgets[i]->setBackColour(boxes[i].backColour);
+            widgets[i]->setVisible(boxes[i].visible);
+        }
+    };
+    paint(now.Picture1, cells_);
+    paint(now.Picture2, paletteBoxes_);
+    paint(now.Picture3, chips_);
+    paint(now.Picture5, verticalLines_);
+    paint(now.Picture6, horizontalLines_);
+    texts_[1]->setText(QString::fromStdString(now.Text1));
+    texts_[2]->setText(QString::fromStdString(now.Text2));
+    texts_[3]->setText(QString::fromStdString(now.Text3));
+    labels_[3]->setText(QString::fromStdString(now.Label3));
+    labels_[10]->setVisible(now.Label10Visible);
+    commands_[10]->setText(QString::fromStdString(now.Command10Caption));
+    shown_ = now;
+    if (now.Timer1.running()) {
+        timer1_.start(now.Timer1.interval);
+    } else {
+        timer1_.stop();
+    }
+    beepsSounded_ = game_.beeps;
+}
+
+void Form1::refresh() {
+    const Controls& now = game_.controls;
+    renderBoxes(now.Picture1, shown_.Picture1, cells_);
+    renderBoxes(now.Picture2, shown_.Picture2, paletteBoxes_);
+    renderBoxes(now.Picture3, shown_.Picture3, chips_);
+    renderBoxes(now.Picture5, shown_.Picture5, verticalLines_);
+    renderBoxes(now.Picture6, shown_.Picture6, horizontalLines_);
+    renderText(texts_[1], now.Text1, shown_.Text1);
+    renderText(texts_[2], now.Text2, shown_.Text2);
+    renderText(texts_[3], now.Text3, shown_.Text3);
+    renderText(labels_[3], now.Label3, shown_.Label3);
+    renderText(commands_[10], now.Command10Caption, shown_.Command10Caption);
+    if (now.Label10Visible != shown_.Label10Visible) {
+        labels_[10]->setVisible(now.Label10Visible);
+    }
+    syncTimer();
+    shown_ = now;
+
+    while (beepsSounded_ < game_.beeps) {
+        ++beepsSounded_;
+        beeper_();
+    }
+}
+
+void Form1::syncTimer() {
+    const TimerControl& now = game_.controls.Timer1;
+    // Every write of the interval starts the period afresh, also a write of the same interval.
+    if (now == shown_.Timer1) {
+        return;
+    }
+    if (now.running()) {
+        timer1_.start(now.interval);
+    } else {
+        timer1_.stop();
+    }
+}
+
+void Form1::fitOuterSize() {
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    constexpr Extent controls = clientExtent();
+    const int width =
+        std::max(pixelsOf(controls.width), pixelsOf(Form1Window.width) - frame.left() - frame.right());
+    const int height =
+        std::max(pixelsOf(controls.height), pixelsOf(Form1Window.height) - frame.top() - frame.bottom());
+    fittedFrame_ = frame;
+    fittedSize_ = QSize(width, height);
+    resize(fittedSize_);
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!playerResized_) {
+        fitOuterSize();
+    }
+}
+
+void Form1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window manager may add its frame only after the window is mapped.
+    if (!playerResized_ && isVisible() && windowHandle()->frameMargins() != fittedFrame_) {
+        fitOuterSize();
+    }
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isVisible() && size() != fittedSize_) {
+        playerResized_ = true;
+    }
+}
+
+}  // namespace ayatile::app

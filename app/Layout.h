@@ -1,0 +1,389 @@
+#pragma once
+
+// Where every control of Form1 sits, how it looks and what it says, as plain data. Places and sizes are in
+// twips (1/1440 inch, 15 to a device-independent pixel), measured from the top-left corner of the client
+// area, or of the parent cell for an answer chip. Nothing here includes Qt.
+
+#include <algorithm>
+#include <array>
+#include <compare>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "palette/Colour.h"
+
+namespace ayatile::app {
+
+inline constexpr int TwipsPerPixel = 15;
+
+constexpr int pixelsOf(int twips) {
+    return twips / TwipsPerPixel;
+}
+
+// Font sizes are in points at 96 dots per inch; the window uses pixel sizes so that text keeps to the
+// same scale as the twips.
+constexpr int pixelsOfPoints(double points) {
+    return static_cast<int>(points * 96.0 / 72.0 + 0.5);
+}
+
+enum class ControlArray { Command, Text, Label, Picture1, Picture2, Picture3, Picture5, Picture6 };
+
+// A control by its name: Command1 is {Command, 1}, Picture1(0) is {Picture1, 0}.
+struct ControlId {
+    ControlArray array;
+    int index;
+
+    friend constexpr bool operator==(ControlId, ControlId) = default;
+    friend constexpr auto operator<=>(ControlId, ControlId) = default;
+};
+
+constexpr ControlId Command(int n) {
+    return {ControlArray::Command, n};
+}
+constexpr ControlId Text(int n) {
+    return {ControlArray::Text, n};
+}
+constexpr ControlId Label(int n) {
+    return {ControlArray::Label, n};
+}
+constexpr ControlId Picture1(int k) {
+    return {ControlArray::Picture1, k};
+}
+constexpr ControlId Picture2(int k) {
+    return {ControlArray::Picture2, k};
+}
+constexpr ControlId Picture3(int k) {
+    return {ControlArray::Picture3, k};
+}
+constexpr ControlId Picture5(int n) {
+    return {ControlArray::Picture5, n};
+}
+constexpr ControlId Picture6(int n) {
+    return {ControlArray::Picture6, n};
+}
+
+enum class ControlKind { Button, TextBox, Label, PictureBox };
+
+constexpr ControlKind kindOf(ControlId id) {
+    switch (id.array) {
+        case ControlArray::Command:
+            return ControlKind::Button;
+        case ControlArray::Text:
+            return ControlKind::TextBox;
+        case ControlArray::Label:
+            return ControlKind::Label;
+        default:
+            return ControlKind::PictureBox;
+    }
+}
+
+// "Command1", "Text3", "Picture1(40)": the name a control goes by, also its Qt object name.
+std::string nameOf(ControlId id);
+
+enum class Align { Left, Centre };
+enum class FontStyle { Regular, Bold, Italic };
+
+struct FontSpec {
+    double points = 0;  // 0: the window's default font
+    FontStyle style = FontStyle::Regular;
+};
+
+inline constexpr FontSpec WindowDefaultFont{};
+
+struct ControlSpec {
+    ControlId id{};
+    int left = 0;  // twips
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::optional<Colour> back{};  // none: the toolkit's default for the kind
+    std::optional<Colour> fore{};
+    FontSpec font{};
+    std::string_view caption{};  // caption of a button or label, initial text of a text box
+    Align align = Align::Left;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// The window.
+
+struct WindowSpec {
+    std::string_view title;
+    int left;  // twips from the top-left corner of the screen, frame included
+    int top;
+    int width;  // outer size, frame and title bar included
+    int height;
+};
+
+inline constexpr WindowSpec Form1Window{"morvaneギャラリー　アヤタイル四季100", 1410, 1515, 10020, 10440};
+
+// ---------------------------------------------------------------------------------------------------------
+// Buttons.
+
+inline constexpr std::array<ControlSpec, 10> ButtonTable{{
+    // control   left  top   width height back        fore  font        caption
+    {Command(1), 8280, 1320, 1335, 615, 0x00008080, {}, {11.25}, "問題セット", Align::Centre},
+    {Command(2), 8280, 1920, 1335, 615, {}, {}, {11.25}, "解答を見る", Align::Centre},
+    {Command(3), 7920, 1320, 375, 375, {}, {}, WindowDefaultFont, "▲", Align::Centre},
+    {Command(4), 7920, 1680, 375, 375, {}, {}, WindowDefaultFont, "▼", Align::Centre},
+    {Command(5), 6360, 4920, 1575, 495, {}, {}, {18}, "春", Align::Centre},
+    {Command(6), 8040, 4920, 1575, 495, 0x0000FF00, {}, {18}, "夏", Align::Centre},
+    {Command(7), 6360, 5400, 1575, 495, 0x000000FF, {}, {18}, "秋", Align::Centre},
+    {Command(8), 8040, 5400, 1575, 495, 0x00808080, {}, {18}, "冬", Align::Centre},
+    {Command(9), 6360, 2040, 1935, 495, {}, {}, {11.25}, "乱数で問題を選ぶ", Align::Centre},
+    {Command(10), 7800, 8640, 1935, 375, {}, {}, {11.25}, "遊び方　閉じる", Align::Centre},
+}};
+
+// ---------------------------------------------------------------------------------------------------------
+// Text boxes: default colours, text centred.
+
+inline constexpr std::array<ControlSpec, 3> TextBoxTable{{
+    {Text(1), 6600, 1440, 735, 420, {}, {}, {14.25}, "1", Align::Centre},
+    {Text(2), 7560, 2640, 375, 375, {}, {}, {11.25}, "", Align::Centre},
+    {Text(3), 7080, 3960, 2295, 495, {}, {}, {18, FontStyle::Bold}, "", Align::Centre},
+}};
+
+// ---------------------------------------------------------------------------------------------------------
+// Labels: opaque, no frame, caption from the top, wrapped within the width and clipped.
+
+inline constexpr std::string_view RulesBandText =
+    "　アヤタイル四季　（100問Ｘ四季）    Tirvel Ver 1.0 　 　　　　　　　　　　ルール　　"
+    "９Ｘ９のワクに９種類の色が縦９列・横９列のおよび太線で囲まれた３Ｘ３の各ブロックに重複しないように"
+    "１色ずつ入ります。";
+
+inline constexpr std::string_view HelpPanelText =
+    "　遊び方　　▲▼や乱数で問題番号を選び、お好みの季節を選択して問題をセットします。"
+    "ルールに従って答えを見つけたら　使用する色（９色)の中から答えの色をクリックし選択色の窓に表示されたのを"
+    "確認してから答えの場所をクリックします。その色が表示されれば正解です。間違っている時は音で知らせお手つき"
+    "になります。お手つきを１０回するとやり直しです。問題ははじめは易しく番号に従い４段階で難しくなっています"
+    "。";
+
+inline constexpr std::string_view WebAddressLine = "https://morvane.example/    ";
+inline constexpr std::string_view MailLine = "メール　puzzle@morvane.example";
+
+inline constexpr std::array<ControlSpec, 14> LabelTable{{
+    // control  left  top   width height back        fore        font                       caption
+    {Label(1), 6240, 1500, 1695, 495, {}, {}, {15.75}, "第　　　　問", Align::Left},
+    {Label(2), 720, 6360, 3255, 255, {}, {}, {11.25}, "使用する四季の色（9色）", Align::Centre},
+    {Label(3), 6240, 3120, 3375, 735, 0x00FFC0C0, 0x000000C0, {11.25, FontStyle::Bold}, "", Align::Centre},
+    {Label(4), 6240, 2760, 2295, 375, {}, {}, {11.25}, "お手つき回数　　　　回", Align::Left},
+    {Label(5), 4920, 6240, 975, 375, {}, {}, {11.25}, "　選択色", Align::Left},
+    {Label(6),
+     120,
+     9120,
+     9615,
+     975,
+     0x00C0FFC0,
+     0x00FF8080,
+     {14.25, FontStyle::Bold},
+     RulesBandText,
+     Align::Left},
+    {Label(7), 6240, 4080, 855, 495, {}, {}, {15.75}, "時間", Align::Centre},
+    {Label(8),
+     120,
+     8040,
+     6015,
+     495,
+     0x00FFC0FF,
+     0x00FFFF00,
+     {18},
+     "morvaneギャラリー　パズルコーナー",
+     Align::Centre},
+    {Label(9),
+     6240,
+     120,
+     3375,
+     615,
+     0x0080FFFF,
+     0x000000FF,
+     {18, FontStyle::Italic},
+     "アヤタイル",
+     Align::Centre},
+    {Label(10), 6240, 6000, 3615, 3015, {}, 0x00808000, {11.25}, HelpPanelText, Align::Left},
+    {Label(11), 120, 8760, 3495, 375, {}, 0x00008000, {11.25}, WebAddressLine, Align::Left},
+    {Label(12), 6240, 720, 3375, 495, 0x00FFFFC0, 0x00FF00FF, {20.25}, "四　季　(100問）", Align::Centre},
+    {Label(14), 6600, 4560, 2775, 495, {}, {}, {12, FontStyle::Bold}, "四季の選択", Align::Centre},
+    {Label(15), 3840, 8760, 3495, 255, {}, 0x00008000, {11.25}, MailLine, Align::Left},
+}};
+
+// ---------------------------------------------------------------------------------------------------------
+// The board. Cells, chips and block lines start without a colour of their own (the default box colour).
+
+inline constexpr int CellSize = 615;
+// The nine Left values of the cells, and likewise their nine Top values: 600 apart within a block, with a
+// further 120 between blocks, so neighbours in a block overlap by 15 twips.
+inline constexpr std::array<int, 9> CellOffsets{360, 960, 1560, 2280, 2880, 3480, 4200, 4800, 5400};
+
+inline constexpr int ChipInset = 120;  // from the top-left corner of the cell
+inline constexpr int ChipSize = 375;
+
+// Picture6: horizontal lines, top to bottom. Picture5: vertical lines; the leftmost is Picture5(1).
+inline constexpr std::array<ControlSpec, 8> BlockLineTable{{
+    {Picture6(0), 360, 240, 5655, 135},
+    {Picture6(1), 360, 2160, 5655, 135},
+    {Picture6(2), 360, 4080, 5655, 135},
+    {Picture6(3), 360, 6000, 5655, 135},
+    {Picture5(0), 2160, 240, 135, 5895},
+    {Picture5(1), 240, 240, 135, 5895},
+    {Picture5(2), 4080, 240, 135, 5895},
+    {Picture5(3), 6000, 240, 135, 5895},
+}};
+
+// The palette row in the spring colours, and the selected-colour window Picture2(9).
+inline constexpr std::array<ControlSpec, 10> PaletteTable{{
+    {Picture2(0), 360, 6840, 375, 375, 0x00C0E0FF},
+    {Picture2(1), 840, 6840, 375, 375, 0x0080FFFF},
+    {Picture2(2), 1320, 6840, 375, 375, 0x0000FFFF},
+    {Picture2(3), 1800, 6840, 375, 375, 0x00FFC0FF},
+    {Picture2(4), 2280, 6840, 375, 375, 0x00FFFFC0},
+    {Picture2(5), 2760, 6840, 375, 375, 0x00FFFF80},
+    {Picture2(6), 3240, 6840, 375, 375, 0x00C0FFC0},
+    {Picture2(7), 3720, 6840, 375, 375, 0x00FF00FF},
+    {Picture2(8), 4200, 6840, 375, 375, 0x00FFC0C0},
+    {Picture2(9), 5040, 6600, 855, 855, 0x00FFC0C0},
+}};
+
+inline constexpr std::size_t ControlCount = 81 + 81 + 8 + 10 + 10 + 3 + 14;
+
+// Every control in creation order: a cell comes before its chip, since the chip is the cell's child.
+constexpr std::array<ControlSpec, ControlCount> layoutTable() {
+    std::array<ControlSpec, ControlCount> table{};
+    std::size_t n = 0;
+    for (int k = 0; k < 81; ++k) {
+        table[n++] = {Picture1(k), CellOffsets[k % 9], CellOffsets[k / 9], CellSize, CellSize};
+    }
+    for (int k = 0; k < 81; ++k) {
+        table[n++] = {Picture3(k), ChipInset, ChipInset, ChipSize, ChipSize};
+    }
+    for (const auto& spec : BlockLineTable) {
+        table[n++] = spec;
+    }
+    for (const auto& spec : PaletteTable) {
+        table[n++] = spec;
+    }
+    for (const auto& spec : ButtonTable) {
+        table[n++] = spec;
+    }
+    for (const auto& spec : TextBoxTable) {
+        table[n++] = spec;
+    }
+    for (const auto& spec : LabelTable) {
+        table[n++] = spec;
+    }
+    return table;
+}
+
+inline constexpr std::array<ControlSpec, ControlCount> Form1Layout = layoutTable();
+
+constexpr bool fallsOnWholePixels(const ControlSpec& spec) {
+    return spec.left % TwipsPerPixel == 0 && spec.top % TwipsPerPixel == 0 &&
+           spec.width % TwipsPerPixel == 0 && spec.height % TwipsPerPixel == 0;
+}
+
+constexpr bool everyControlOnWholePixels() {
+    for (const auto& spec : Form1Layout) {
+        if (!fallsOnWholePixels(spec)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everyControlOnWholePixels(), "at 96 dpi every control lands on whole pixels");
+
+// The smallest client area that shows every control whole (chips lie inside their cells).
+struct Extent {
+    int width;
+    int height;
+};
+constexpr Extent clientExtent() {
+    Extent extent{0, 0};
+    for (const auto& spec : Form1Layout) {
+        if (spec.id.array == ControlArray::Picture3) {
+            continue;
+        }
+        extent.width = std::max(extent.width, spec.left + spec.width);
+        extent.height = std::max(extent.height, spec.top + spec.height);
+    }
+    return extent;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Stacking, from the top: buttons, text boxes and picture boxes above all labels. Chips are not listed: each
+// lies in its own cell, above the cell's surface.
+
+inline constexpr std::size_t StackedCount = ControlCount - 81;
+
+constexpr std::array<ControlId, StackedCount> stackingOrder() {
+    std::array<ControlId, StackedCount> order{};
+    std::size_t n = 0;
+    for (int c = 10; c >= 5; --c) {
+        order[n++] = Command(c);
+    }
+    for (int i = 3; i >= 0; --i) {
+        order[n++] = Picture6(i);
+    }
+    for (int i = 3; i >= 0; --i) {
+        order[n++] = Picture5(i);
+    }
+    for (int k = 9; k >= 4; --k) {
+        order[n++] = Picture2(k);
+    }
+    for (int k = 80; k >= 1; --k) {
+        order[n++] = Picture1(k);
+    }
+    for (ControlId id : {Text(3), Text(2), Text(1), Command(4), Command(3), Command(2)}) {
+        order[n++] = id;
+    }
+    for (int k = 3; k >= 0; --k) {
+        order[n++] = Picture2(k);
+    }
+    order[n++] = Command(1);
+    order[n++] = Picture1(0);
+    for (int l : {15, 12, 14, 11, 10, 9, 8, 7, 6, 5, 2, 4, 3, 1}) {
+        order[n++] = Label(l);
+    }
+    return order;
+}
+
+inline constexpr std::array<ControlId, StackedCount> StackingOrder = stackingOrder();
+
+// ---------------------------------------------------------------------------------------------------------
+// Keyboard focus: every button, text box and picture box in the order Tab visits them; then back to the
+// first. Hidden chips are passed over.
+
+inline constexpr std::size_t FocusableCount = 10 + 3 + 81 + 81 + 10 + 8;
+
+constexpr std::array<ControlId, FocusableCount> tabOrder() {
+    std::array<ControlId, FocusableCount> order{};
+    std::size_t n = 0;
+    order[n++] = Picture1(0);
+    order[n++] = Command(1);
+    for (int k = 0; k <= 3; ++k) {
+        order[n++] = Picture2(k);
+    }
+    for (ControlId id : {Picture3(0), Command(2), Command(3), Command(4), Text(1), Text(2), Text(3)}) {
+        order[n++] = id;
+    }
+    for (int k = 1; k <= 80; ++k) {
+        order[n++] = Picture1(k);
+        order[n++] = Picture3(k);
+    }
+    for (int k = 4; k <= 9; ++k) {
+        order[n++] = Picture2(k);
+    }
+    for (int i = 0; i <= 3; ++i) {
+        order[n++] = Picture5(i);
+    }
+    for (int i = 0; i <= 3; ++i) {
+        order[n++] = Picture6(i);
+    }
+    for (int c = 5; c <= 10; ++c) {
+        order[n++] = Command(c);
+    }
+    return order;
+}
+
+inline constexpr std::array<ControlId, FocusableCount> TabOrder = tabOrder();
+
+}  // namespace ayatile::app

@@ -1,0 +1,61 @@
+#include "app/PictureBox.h"
+
+#include <qdrawutil.h>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "play/Controls.h"
+
+namespace ayatile::app {
+
+QColor toQColor(Colour colour, const QPalette& palette) {
+    if (colour == DefaultBoxColour) {
+        return palette.color(QPalette::Button);
+    }
+    return {redOf(colour), greenOf(colour), blueOf(colour)};
+}
+
+PictureBox::PictureBox(int index, QWidget* parent)
+    : QWidget(parent), index_(index), backColour_(DefaultBoxColour) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::setBackColour(Colour colour) {
+    if (colour != backColour_) {
+        backColour_ = colour;
+        update();
+    }
+}
+
+QColor PictureBox::fillColour() const {
+    return toQColor(backColour_, palette());
+}
+
+void PictureBox::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), fillColour());
+    qDrawShadePanel(&painter, rect(), palette(), /*sunken=*/true, /*lineWidth=*/1);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    // A double click arrives as a press of its own here, so a quick second click counts like the first.
+    event->accept();
+    if (event->button() == Qt::LeftButton) {
+        leftButtonDown_ = true;
+    }
+    emit mouseDown(index_);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton || !leftButtonDown_) {
+        return;
+    }
+    leftButtonDown_ = false;
+    if (rect().contains(event->position().toPoint())) {
+        emit clicked(index_);
+    }
+}
+
+}  // namespace ayatile::app

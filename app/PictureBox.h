@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+#include "palette/Colour.h"
+
+namespace ayatile::app {
+
+// A plain coloured rectangle with a thin sunken frame: a board cell, an answer chip, a block line, a palette
+// box or the selected-colour window. It raises MouseDown when a mouse button goes down on it and Click when
+// the left button that went down on it comes up again inside it, always in that order. A shown child box
+// takes the clicks that land on it; a hidden one lets them through to its parent. It can take the keyboard
+// focus but answers no keys.
+class PictureBox : public QWidget {
+    Q_OBJECT
+
+  public:
+    PictureBox(int index, QWidget* parent);
+
+    int index() const { return index_; }
+
+    // The exact colour the game wrote; DefaultBoxColour until it writes one.
+    Colour backColour() const { return backColour_; }
+    void setBackColour(Colour colour);
+
+    // What the box is filled with on screen.
+    QColor fillColour() const;
+
+  signals:
+    void mouseDown(int index);
+    void clicked(int index);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    int index_;
+    Colour backColour_;
+    bool leftButtonDown_ = false;
+};
+
+// The on-screen colour of a game colour (0x00BBGGRR); the default box colour becomes the toolkit's own
+// background for boxes in `palette`.
+QColor toQColor(Colour colour, const QPalette& palette);
+
+}  // namespace ayatile::app
