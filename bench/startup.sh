@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Time from exec to the first drawn frame and the peak memory of the game, over several runs under Xvfb.
+#   bench/startup.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-test}
+runs=${2:-15}
+game="$build/app/ayatile"
+probe="$build/bench/startup/first_frame"
+[ -x "$game" ] && [ -x "$probe" ] || { echo "build $build first (targets ayatile and first_frame)" >&2; exit 2; }
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The window opens at 94, 101 px; the top-left corner of the title banner (client 421, 11) turns its
+# yellow (255, 255, 128) when the first frame is on the screen.
+results=()
+for i in $(seq "$runs"); do
+  results+=("$("$probe" 515 112 ffff80 300 -- "$game")")
+done
+
+printf '%s\n' "${results[@]}" | awk -F'[= ]' '
+  { ms[NR] = $2; kib[NR] = $4 }
+  END {
+    n = asort(ms); asort(kib)
+    median = (n % 2) ? ms[(n + 1) / 2] : (ms[n / 2] + ms[n / 2 + 1]) / 2
+    printf "runs: %d\nfirst frame: median %.1f ms, min %.1f ms, max %.1f ms\n", n, median, ms[1], ms[n]
+    printf "peak memory (VmHWM): median %.1f MiB, max %.1f MiB\n", kib[int((n + 1) / 2)] / 1024, kib[n] / 1024
+  }'
