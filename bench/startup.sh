@@ -23,11 +23,9 @@ for i in $(seq "$runs"); do
   results+=("$("$probe" 515 112 ffff80 300 -- "$game")")
 done
 
-printf '%s\n' "${results[@]}" | awk -F'[= ]' '
-  { ms[NR] = $2; kib[NR] = $4 }
-  END {
-    n = asort(ms); asort(kib)
-    median = (n % 2) ? ms[(n + 1) / 2] : (ms[n / 2] + ms[n / 2 + 1]) / 2
-    printf "runs: %d\nfirst frame: median %.1f ms, min %.1f ms, max %.1f ms\n", n, median, ms[1], ms[n]
-    printf "peak memory (VmHWM): median %.1f MiB, max %.1f MiB\n", kib[int((n + 1) / 2)] / 1024, kib[n] / 1024
-  }'
+ms=$(printf '%s\n' "${results[@]}" | sed -E 's/.*first_frame_ms=([0-9.]+).*/\1/' | sort -n)
+kib=$(printf '%s\n' "${results[@]}" | sed -E 's/.*peak_rss_kib=([0-9]+).*/\1/' | sort -n)
+median() { awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "runs: $runs"
+echo "first frame: median $(median <<<"$ms") ms, min $(head -1 <<<"$ms") ms, max $(tail -1 <<<"$ms") ms"
+echo "peak memory (VmHWM): median $(median <<<"$kib") KiB, max $(tail -1 <<<"$kib") KiB"
