@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick
   desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 
 missing=()

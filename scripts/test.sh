@@ -1,10 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless.
+# Installs what is missing, builds everything and runs every test headless: once in an ordinary build,
+# once built with AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
 
-build="$root/build-test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAYATILE_WERROR=ON
-cmake --build "$build"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+run_suite() {
+  local build=$1
+  shift
+  cmake -S "$root" -B "$build" -G Ninja -DAYATILE_WERROR=ON "$@"
+  cmake --build "$build" -j "$jobs"
+  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+}
+
+echo "== ordinary build"
+run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== address and undefined-behaviour sanitizers"
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAYATILE_SANITIZE=ON -DAYATILE_BUILD_BENCH=OFF
+
+if [ -x "$root/tests/fuzz/run-fuzz.sh" ]; then
+  echo "== fuzzing, a short run from the committed corpus"
+  bash "$root/tests/fuzz/run-fuzz.sh" "${AYATILE_FUZZ_SECONDS:-10}"
+fi
