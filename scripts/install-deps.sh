@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, play and test the game. Packages already present
-# are left alone, so a second run costs a second.
+# Installs what a fresh Debian 12 machine lacks to build and play the game (`install-deps.sh play`) or
+# also to test it (`install-deps.sh test`). Packages already present are left alone, so a second run
+# costs a second.
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config
-  qt6-base-dev
-  fonts-ipafont-gothic
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool xclip x11-utils imagemagick
-  desktop-file-utils appstream
-  clang libclang-rt-14-dev
-)
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev fonts-ipafont-gothic)
+if [ "${1:-test}" = test ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool xclip x11-utils imagemagick
+    desktop-file-utils appstream
+    clang libclang-rt-14-dev
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

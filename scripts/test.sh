@@ -3,7 +3,7 @@
 # once built with AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" test
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
