@@ -37,6 +37,17 @@ void setPaletteColour(QWidget* widget, QPalette::ColorRole role, Colour colour) 
     widget->setPalette(palette);
 }
 
+// A button with a back colour of its own shows that colour whole, on a raised face that sinks when pressed;
+// styles that shade the face would wash it out.
+void paintButtonFace(QPushButton* button, Colour colour) {
+    const QString face = toQColor(colour, button->palette()).name();
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: black; border: 2px outset %1; }"
+                       "QPushButton:pressed { border-style: inset; }"
+                       "QPushButton:focus { border-color: palette(highlight); }")
+            .arg(face));
+}
+
 Qt::Alignment alignmentOf(Align align) {
     return align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
 }
@@ -64,6 +75,7 @@ void renderText(Widget* widget, const std::string& now, const std::string& shown
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent), beeper_([] { QApplication::beep(); }) {
+    setObjectName(QStringLiteral("Form1"));
     setWindowTitle(qstringOf(Form1Window.title));
     buildFromTable();
     applyStacking();
@@ -119,7 +131,7 @@ QWidget* Form1::createControl(const ControlSpec& spec) {
         case ControlArray::Command: {
             auto* button = new QPushButton(qstringOf(spec.caption), this);
             if (spec.back) {
-                setPaletteColour(button, QPalette::Button, *spec.back);
+                paintButtonFace(button, *spec.back);
             }
             return commands_.at(index) = button;
         }

@@ -6,8 +6,6 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("アヤタイル四季100"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
-    // One style on every desktop, and one that paints the buttons' own back colours.
-    QApplication::setStyle(QStringLiteral("Fusion"));
 
     ayatile::app::Form1 form;
     form.load();
