@@ -1,0 +1,20 @@
+# Regenerates the bank content with the seed named in the first lines of COMMITTED, writing OUT.
+# With COMPARE=ON, fails unless OUT equals COMMITTED byte for byte.
+#   cmake -DTOOL=<ayatile-bank> -DCOMMITTED=<file> -DOUT=<file> [-DCOMPARE=ON] -P RegenerateBank.cmake
+file(STRINGS "${COMMITTED}" header LIMIT_COUNT 3 REGEX "--seed [0-9]+")
+string(REGEX MATCH "--seed ([0-9]+)" found "${header}")
+if(NOT found)
+  message(FATAL_ERROR "${COMMITTED} names no seed")
+endif()
+set(seed "${CMAKE_MATCH_1}")
+execute_process(COMMAND "${TOOL}" generate --seed ${seed} --out "${OUT}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "ayatile-bank generate --seed ${seed} failed: ${result}")
+endif()
+if(COMPARE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}" "${COMMITTED}" RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "content regenerated with seed ${seed} differs from ${COMMITTED}")
+  endif()
+  message(STATUS "content regenerated with seed ${seed} equals ${COMMITTED}")
+endif()
