@@ -16,7 +16,7 @@ struct PrintedProblem {
     Rows answer;
 };
 
-// The two problems whose records are fixed, typed row by row as the game's documentation prints them.
+// The two problems whose records are fixed, typed row by row apart from the bank's content file.
 const PrintedProblem Problem1 = {1,
                                  {{{7, 5, 0, 0, 0, 0, 0, 6, 0},
                                    {6, 0, 0, 0, 0, 0, 0, 0, 0},
