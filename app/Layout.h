@@ -160,7 +160,7 @@ inline constexpr std::string_view HelpPanelText =
     "。";
 
 inline constexpr std::string_view WebAddressLine = "https://morvane.example/    ";
-inline constexpr std::string_view MailLine = "メール　puzzle@morvane.example";
+inline constexpr std::string_view MailLine = "メール　info@morvane.example";
 
 inline constexpr std::array<ControlSpec, 14> LabelTable{{
     // control  left  top   width height back        fore        font                       caption

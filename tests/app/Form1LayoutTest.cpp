@@ -127,7 +127,7 @@ class Form1LayoutTest : public QObject {
         row("Label11", form, {8, 584, 233, 25}, QStringLiteral("https://morvane.example/    "));
         row("Label12", form, {416, 48, 225, 33}, u16(u"四\u3000季\u3000(100問）"));
         row("Label14", form, {440, 304, 185, 33}, u16(u"四季の選択"));
-        row("Label15", form, {256, 584, 233, 17}, u16(u"メール\u3000puzzle@morvane.example"));
+        row("Label15", form, {256, 584, 233, 17}, u16(u"メール\u3000info@morvane.example"));
 
         for (int k = 0; k < 81; ++k) {
             row(nameOfCell(k), form, {CellPixels.at(k % 9), CellPixels.at(k / 9), 41, 41}, {});
@@ -182,6 +182,26 @@ class Form1LayoutTest : public QObject {
         } else {
             QCOMPARE(qobject_cast<const QLineEdit*>(widget)->alignment(), alignment);
         }
+    }
+
+    // Short captions must be read whole on their one line in the font really used here; a wrap would push
+    // the rest below the control's edge, out of sight. (Label1 and Label4 wrap their last character by
+    // their own measure; Text1 and Text2 cover their blank runs.)
+    void shortCaptionsFitOnOneLine_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"Label2", "Label5", "Label7", "Label8", "Label9", "Label11", "Label12",
+                                 "Label14", "Label15", "Command1", "Command2", "Command9", "Command10"}) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+
+    void shortCaptionsFitOnOneLine() {
+        QFETCH(QString, name);
+        const QWidget* widget = byName(name);
+        const QString caption = captionOf(widget);
+        const int width = QFontMetrics(widget->font()).horizontalAdvance(caption);
+        QVERIFY2(width <= widget->width(),
+                 qPrintable(QStringLiteral("%1 px of text in %2 px").arg(width).arg(widget->width())));
     }
 
     void fonts_data() {
