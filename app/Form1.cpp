@@ -74,8 +74,9 @@ void renderText(Widget* widget, const std::string& now, const std::string& shown
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent), beeper_([] { QApplication::beep(); }) {
+Form1::Form1(QWidget* parent) : QWidget(parent), beeper_([] { QApplication::beep(); }), timer1_(this) {
     setObjectName(QStringLiteral("Form1"));
+    timer1_.setObjectName(QStringLiteral("Timer1"));
     setWindowTitle(qstringOf(Form1Window.title));
     buildFromTable();
     applyStacking();
