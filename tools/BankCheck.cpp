@@ -77,7 +77,7 @@ BankReport CheckBank(const ProblemBank& bank) {
     auto& failures = report.failures;
 
     if (bank.GivenTable[0].has_value() || bank.AnswerTable[0].has_value()) {
-        failures.push_back("slot 0: holds a record, but belongs to no problem");
+        failures.emplace_back("slot 0: holds a record, but belongs to no problem");
     }
 
     std::map<Board, int> firstWithForm;

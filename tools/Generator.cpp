@@ -37,7 +37,7 @@ std::vector<int> Interleave(const std::array<int, Kinds>& weights) {
 }
 
 // A full board drawn at random: fill the cell with fewest options, trying its values in random order.
-bool FillRandomly(Board& board, std::array<ValueSet, 3 * 9>& used, Random& random) {
+bool FillRandomly(Board& board, std::array<ValueSet, std::size_t{3} * 9>& used, Random& random) {
     int best = -1;
     ValueSet bestOptions = 0;
     int bestSize = 10;
@@ -84,14 +84,14 @@ bool FillRandomly(Board& board, std::array<ValueSet, 3 * 9>& used, Random& rando
 
 Board RandomAnswer(Random& random) {
     Board board{};
-    std::array<ValueSet, 3 * 9> used{};
+    std::array<ValueSet, std::size_t{3} * 9> used{};
     FillRandomly(board, used, random);
     return board;
 }
 
 // Givens per block, row, column and colour, so that a removal never empties one the target keeps.
 struct Spread {
-    std::array<int, 4 * 9> count{};
+    std::array<int, std::size_t{4} * 9> count{};
 
     static int BlockSlot(int cell) { return BlockOf(cell); }
     static int RowSlot(int cell) { return 9 + RowOf(cell); }

@@ -227,7 +227,7 @@ int ApplyClaiming(Position& p) {
             // A line's cells 0-2, 3-5, 6-8 lie in three different blocks.
             for (int third = 0; third < 3; ++third) {
                 if ((w & ~(0x7u << (3 * third))) == 0) {
-                    const int cell = Cells.unitCells[unit][3 * third];
+                    const int cell = Cells.unitCells[unit][std::size_t{3} * static_cast<std::size_t>(third)];
                     removed += RemoveOutside(p, FirstBlockUnit + BlockOf(cell), unit, value);
                 }
             }
