@@ -72,6 +72,19 @@ void renderText(Widget* widget, const std::string& now, const std::string& shown
     }
 }
 
+void applyStacking(const Form1& form) {
+    // Each control in turn goes to the bottom, so the first of the list ends on top.
+    for (ControlId id : StackingOrder) {
+        form.control(id)->lower();
+    }
+}
+
+void applyTabOrder(const Form1& form) {
+    for (std::size_t i = 1; i < TabOrder.size(); ++i) {
+        QWidget::setTabOrder(form.control(TabOrder[i - 1]), form.control(TabOrder[i]));
+    }
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent), beeper_([] { QApplication::beep(); }), timer1_(this) {
@@ -79,8 +92,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent), beeper_([] { QApplication::beep
     timer1_.setObjectName(QStringLiteral("Timer1"));
     setWindowTitle(qstringOf(Form1Window.title));
     buildFromTable();
-    applyStacking();
-    applyTabOrder();
+    applyStacking(*this);
+    applyTabOrder(*this);
     connectEvents();
 
     // The model's controls as created: the widgets show them, and the timer runs as the model says.
@@ -194,19 +207,6 @@ PictureBox* Form1::pictureBox(ControlId id) const {
             return horizontalLines_.at(index);
         default:
             return nullptr;
-    }
-}
-
-void Form1::applyStacking() {
-    // Each control in turn goes to the bottom, so the first of the list ends on top.
-    for (ControlId id : StackingOrder) {
-        control(id)->lower();
-    }
-}
-
-void Form1::applyTabOrder() {
-    for (std::size_t i = 1; i < TabOrder.size(); ++i) {
-        QWidget::setTabOrder(control(TabOrder[i - 1]), control(TabOrder[i]));
     }
 }
 

@@ -56,8 +56,6 @@ class Form1 : public QWidget {
   private:
     void buildFromTable();
     QWidget* createControl(const ControlSpec& spec);
-    void applyStacking();
-    void applyTabOrder();
     void connectEvents();
     void renderAll();
     void syncTimer();

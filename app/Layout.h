@@ -25,8 +25,11 @@ constexpr int pixelsOf(int twips) {
 // Font sizes are in points at 96 dots per inch; the window uses pixel sizes so that text keeps to the
 // same scale as the twips.
 constexpr int pixelsOfPoints(double points) {
-    return static_cast<int>(points * 96.0 / 72.0 + 0.5);
+    const double pixels = points * 96.0 / 72.0;
+    const int whole = static_cast<int>(pixels);
+    return pixels - whole >= 0.5 ? whole + 1 : whole;
 }
+static_assert(pixelsOfPoints(11.25) == 15 && pixelsOfPoints(15.75) == 21 && pixelsOfPoints(20.25) == 27);
 
 enum class ControlArray { Command, Text, Label, Picture1, Picture2, Picture3, Picture5, Picture6 };
 

@@ -24,7 +24,7 @@ struct ShownForm {
         form->show();
     }
 
-    bool waitUntilActive() { return QTest::qWaitForWindowActive(form.get()); }
+    bool waitUntilActive() const { return QTest::qWaitForWindowActive(form.get()); }
 
     QWidget* widget(ControlId id) const { return form->control(id); }
     PictureBox* box(ControlId id) const { return form->pictureBox(id); }
