@@ -1,0 +1,503 @@
+"""Drives the installed game on a private X server from outside the process.
+
+Everything here goes through the X server the way a player would: the pointer and the keyboard through
+XTest (xdotool), the screen through a grab of the root window (ImageMagick's import), the text boxes
+through the clipboard (select all, copy, xclip). Only the Python standard library is used.
+
+Places are given in twips from the top-left corner of the client area, 15 twips to a pixel at 96 dpi.
+"""
+
+import argparse
+import contextlib
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import zlib
+
+TITLE = "morvaneギャラリー　アヤタイル四季100"
+WINDOW_PLACE = (94, 101)  # 1410, 1515 twips
+WINDOW_SIZE = (668, 696)  # 10020 x 10440 twips; with no window manager there is no frame
+TWIPS_PER_PIXEL = 15
+TIMEOUT = 10.0  # seconds any single wait may take
+
+# ---------------------------------------------------------------------------------------------------
+# Colours as the screen shows them, (R, G, B).
+
+BLANK = (192, 192, 192)
+BLOCK_LINE = (192, 192, 255)
+STATUS_BACK = (192, 192, 255)  # the status line Label3
+SELECTED_AT_START = (192, 192, 255)
+
+SEASONS = {
+    "spring": [(255, 224, 192), (255, 255, 128), (255, 255, 0), (255, 192, 255), (192, 255, 255),
+               (128, 255, 255), (192, 255, 192), (255, 0, 255), (192, 192, 255)],
+    "summer": [(255, 0, 0), (0, 0, 255), (0, 255, 255), (0, 0, 192), (255, 128, 0),
+               (255, 255, 0), (255, 255, 255), (128, 255, 255), (0, 255, 0)],
+    "autumn": [(224, 224, 224), (255, 255, 0), (255, 0, 0), (128, 128, 0), (192, 64, 0),
+               (255, 128, 0), (192, 192, 0), (0, 128, 128), (192, 0, 192)],
+    "winter": [(128, 0, 128), (255, 255, 255), (0, 0, 0), (192, 255, 255), (128, 128, 0),
+               (128, 128, 128), (128, 0, 0), (0, 0, 128), (0, 64, 64)],
+}
+
+# ---------------------------------------------------------------------------------------------------
+# Where the controls are, in twips: (left, top, width, height).
+
+CELL_OFFSETS = [360, 960, 1560, 2280, 2880, 3480, 4200, 4800, 5400]
+CELL_SIZE = 615
+CHIP_INSET, CHIP_SIZE = 120, 375
+
+CONTROLS = {
+    "Command1": (8280, 1320, 1335, 615),   # 問題セット
+    "Command2": (8280, 1920, 1335, 615),   # 解答を見る
+    "Command3": (7920, 1320, 375, 375),    # ▲
+    "Command4": (7920, 1680, 375, 375),    # ▼
+    "Command5": (6360, 4920, 1575, 495),   # 春
+    "Command6": (8040, 4920, 1575, 495),   # 夏
+    "Command7": (6360, 5400, 1575, 495),   # 秋
+    "Command8": (8040, 5400, 1575, 495),   # 冬
+    "Command9": (6360, 2040, 1935, 495),   # 乱数で問題を選ぶ
+    "Command10": (7800, 8640, 1935, 375),  # 遊び方
+    "Text1": (6600, 1440, 735, 420),
+    "Text2": (7560, 2640, 375, 375),
+    "Text3": (7080, 3960, 2295, 495),
+    "Label3": (6240, 3120, 3375, 735),     # the status line
+    "Label10": (6240, 6000, 3615, 3015),   # the help panel
+    "Label15": (3840, 8760, 3495, 255),    # the mail line, over the panel's lower left
+    "Picture2(9)": (5040, 6600, 855, 855),  # the selected-colour window
+    "Picture6(0)": (360, 240, 5655, 135),  # the top block line: takes the focus, answers nothing
+}
+for _k in range(9):
+    CONTROLS[f"Picture2({_k})"] = (360 + 480 * _k, 6840, 375, 375)
+for _k in range(81):
+    CONTROLS[f"Picture1({_k})"] = (CELL_OFFSETS[_k % 9], CELL_OFFSETS[_k // 9], CELL_SIZE, CELL_SIZE)
+
+SEASON_BUTTONS = {"spring": "Command5", "summer": "Command6", "autumn": "Command7", "winter": "Command8"}
+
+
+def px(twips):
+    return twips // TWIPS_PER_PIXEL
+
+
+def rect_px(name):
+    """The control's rectangle in client pixels: (x, y, width, height)."""
+    left, top, width, height = CONTROLS[name]
+    return px(left), px(top), px(width), px(height)
+
+
+def centre_px(name):
+    x, y, w, h = rect_px(name)
+    return x + w // 2, y + h // 2
+
+
+def status_line_px():
+    """The part of the status line Label3 that shows: its top row lies under Label4."""
+    x, y, w, h = rect_px("Label3")
+    return x, y + 1, w, h - 1
+
+
+def cell(k):
+    return f"Picture1({k})"
+
+
+def cell_rim_px(k):
+    """A point on the margin of cell k that a shown chip leaves free: 4 px in from the left edge,
+    clear of the block lines and of the one-pixel seam with the neighbour."""
+    x, y, _, h = rect_px(cell(k))
+    return x + 4, y + h // 2
+
+
+class Failure(AssertionError):
+    pass
+
+
+# ---------------------------------------------------------------------------------------------------
+# The screen.
+
+class Shot:
+    """One grab of the whole screen, read as 8-bit RGB."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    @classmethod
+    def parse_ppm(cls, data):
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+        if not match:
+            raise Failure("the screen grab is not a PPM image")
+        width, height, maxval = (int(g) for g in match.groups())
+        if maxval != 255:
+            raise Failure(f"the screen grab has depth {maxval}, expected 8 bits")
+        return cls(width, height, data[match.end():match.end() + width * height * 3])
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def crop(self, x, y, w, h):
+        rows = [self.rgb[((y + r) * self.width + x) * 3:((y + r) * self.width + x + w) * 3] for r in range(h)]
+        return Shot(w, h, b"".join(rows))
+
+    def write_png(self, path):
+        raw = b"".join(b"\x00" + self.rgb[r * self.width * 3:(r + 1) * self.width * 3] for r in range(self.height))
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+            f.write(chunk(b"IEND", b""))
+
+
+def describe(rgb):
+    return "({}, {}, {})".format(*rgb)
+
+
+# ---------------------------------------------------------------------------------------------------
+# The X server and the game.
+
+def require_tools(*tools):
+    """Exits with 77 (ctest: skipped) when a tool is missing on a developer's machine; on CI a missing
+    tool is a failure."""
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing:
+        print("missing tools: " + " ".join(missing), file=sys.stderr)
+        sys.exit(1 if os.environ.get("CI") else 77)
+
+
+@contextlib.contextmanager
+def xvfb():
+    """A private X server on a free display number at 96 dpi; yields the DISPLAY value."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-dpi", "96",
+         "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    try:
+        number = b""
+        deadline = time.monotonic() + TIMEOUT
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready or server.poll() is not None:
+                raise Failure("Xvfb did not report its display number")
+            part = os.read(read_end, 16)
+            if not part:
+                raise Failure("Xvfb closed its display pipe without a number")
+            number += part
+        display = ":" + number.decode().strip()
+        yield display
+    finally:
+        os.close(read_end)
+        server.terminate()
+        try:
+            server.wait(5)
+        except subprocess.TimeoutExpired:
+            server.kill()
+            server.wait()
+
+
+class Screen:
+    """The pointer, the keyboard and the pixels of one X display."""
+
+    def __init__(self, display):
+        self.display = display
+        self.env = dict(os.environ, DISPLAY=display)
+
+    def run(self, *args, **kwargs):
+        return subprocess.run(list(args), env=self.env, check=True, **kwargs)
+
+    def output(self, *args):
+        return subprocess.run(list(args), env=self.env, check=True, capture_output=True).stdout
+
+    def grab(self):
+        return Shot.parse_ppm(self.output("import", "-window", "root", "-depth", "8", "ppm:-"))
+
+    def click(self, *points):
+        """Left clicks at each (x, y) of the screen in turn, in one run of xdotool. XTest events are taken
+        in order, so each press lands where the pointer was moved. Neither `mousemove --sync`, which waits
+        for a motion that never comes when the pointer is already there, nor `click`, which sleeps."""
+        commands = []
+        for x, y in points:
+            commands += ["mousemove", str(x), str(y), "mousedown", "1", "mouseup", "1"]
+        self.run("xdotool", *commands)
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                capture_output=True, timeout=5)
+        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+    def set_clipboard(self, text):
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env, input=text.encode(),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        # xclip takes the selection in its background child; make sure it holds it before going on.
+        wait_until(lambda: self.clipboard() == text, "xclip to hold the clipboard")
+
+
+def wait_until(predicate, what, timeout=TIMEOUT, interval=0.02):
+    """Polls predicate until it returns a true value, which it returns; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Game:
+    """One running game and its window."""
+
+    def __init__(self, screen, executable, log_dir):
+        self.screen = screen
+        env = dict(screen.env, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=log_dir)
+        for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE"):
+            env.pop(name, None)
+        fd, self.log_path = tempfile.mkstemp(prefix="ayatile-", suffix=".log", dir=log_dir)
+        self.log = os.fdopen(fd, "wb")
+        self.process = subprocess.Popen([executable], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.window = wait_until(self._find_window, "the game window to be mapped")
+        self.origin = self.geometry()[:2]
+        # The first frame is drawn when the title banner shows its yellow.
+        self.wait_for_colour((420 + 10, 8 + 10), (255, 255, 128), "the first frame")
+        self.sequence = 0
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise Failure(f"the game exited with status {self.process.returncode} before showing its window")
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "アヤタイル"],
+                                env=self.screen.env, capture_output=True)
+        for line in result.stdout.decode().split():
+            if self.title(line) == TITLE:
+                return line
+        return None
+
+    def title(self, window=None):
+        out = subprocess.run(["xdotool", "getwindowname", window or self.window], env=self.screen.env,
+                             capture_output=True)
+        return out.stdout.decode("utf-8", "replace").rstrip("\n")
+
+    def geometry(self):
+        """(x, y, width, height) of the window on the screen."""
+        info = self.screen.output("xwininfo", "-id", self.window).decode()
+        field = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+        return field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+    # -- what the player does ----------------------------------------------------------------------
+
+    def click_px(self, *points):
+        """Clicks at client pixels (x, y), one after the other."""
+        self.screen.click(*((self.origin[0] + x, self.origin[1] + y) for x, y in points))
+
+    def click(self, *names):
+        """Clicks the middle of each named control in turn."""
+        self.click_px(*(centre_px(name) for name in names))
+
+    def click_twips(self, left, top):
+        self.click_px((px(left), px(top)))
+
+    def defocus(self):
+        """Moves the keyboard focus to a block line, which answers nothing, so that no text cursor is
+        left blinking in a text box."""
+        x, y, w, h = rect_px("Picture6(0)")
+        self.click_px((x + w // 2, y + h // 2))
+
+    def type_into(self, box, text):
+        x, y = self.origin
+        bx, by = centre_px(box)
+        self.screen.run("xdotool", "mousemove", str(x + bx), str(y + by), "mousedown", "1", "mouseup", "1",
+                        "key", "--clearmodifiers", "ctrl+a", "type", "--delay", "20", text)
+        self.defocus()
+
+    def read_text(self, box):
+        """The text of a text box as the screen shows it: an empty box (no ink inside its frame) is "",
+        otherwise the text is selected, copied and read from the clipboard."""
+        if not self.has_ink(box, self.grab()):
+            return ""
+        self.sequence += 1
+        sentinel = f"\x01not copied {self.sequence}"
+        self.screen.set_clipboard(sentinel)
+        x, y = self.origin
+        bx, by = centre_px(box)
+        click = ["mousemove", str(x + bx), str(y + by), "mousedown", "1", "mouseup", "1"]
+
+        def copied():
+            # A tick of the clock rewrites Text3 and drops the selection; so select and copy again until
+            # the clipboard holds what the box showed.
+            self.screen.run("xdotool", *click, "key", "--clearmodifiers", "ctrl+a", "ctrl+c")
+            try:
+                return wait_until(lambda: (lambda t: t if t not in (None, sentinel) else None)(
+                    self.screen.clipboard()), "the copy", timeout=0.5)
+            except Failure:
+                return None
+
+        text = wait_until(copied, f"the text of {box} on the clipboard")
+        self.defocus()
+        return text
+
+    def wait_for_text(self, box, expected, what=None):
+        """Waits until the box reads `expected` (a string, or a compiled pattern it must match in full)."""
+        seen = []
+
+        def matches():
+            seen.append(self.read_text(box))
+            if isinstance(expected, str):
+                return seen[-1] == expected
+            return expected.fullmatch(seen[-1]) is not None
+
+        try:
+            wait_until(matches, what or f"{box} to read {expected!r}")
+        except Failure as failure:
+            raise Failure(f"{failure}; it read {seen[-1]!r}") from None
+        return seen[-1]
+
+    # -- what the player sees ----------------------------------------------------------------------
+
+    def grab(self):
+        shot = self.screen.grab()
+        x, y = self.origin
+        return shot.crop(x, y, WINDOW_SIZE[0], WINDOW_SIZE[1])
+
+    def colour_of(self, name, shot=None):
+        """The colour in the middle of a control, away from its frame."""
+        return (shot or self.grab()).at(*centre_px(name))
+
+    def wait_for_colour(self, point, colour, what):
+        seen = []
+
+        def shows():
+            seen.append(self.grab().at(*point))
+            return seen[-1] == colour
+
+        try:
+            wait_until(shows, f"{what} to show {describe(colour)}")
+        except Failure as failure:
+            raise Failure(f"{failure}; it showed {describe(seen[-1])}") from None
+
+    def wait_for(self, predicate, what):
+        """Waits until predicate(shot) holds for a fresh grab of the window; returns that grab."""
+        def check():
+            shot = self.grab()
+            return shot if predicate(shot) else None
+        return wait_until(check, what)
+
+    def has_ink(self, box, shot, inset=3):
+        """Whether anything dark is drawn inside a text box, inside its frame."""
+        x, y, w, h = rect_px(box)
+        return any(sum(shot.at(i, j)) < 384
+                   for j in range(y + inset, y + h - inset) for i in range(x + inset, x + w - inset))
+
+
+def ink_rows(shot, rect, background, tolerance=60):
+    """Rows of `rect` (x, y, w, h) holding a pixel far from `background`, grouped into runs of
+    consecutive rows: the lines of text drawn there."""
+    x, y, w, h = rect
+    rows = [j for j in range(y, y + h)
+            if any(sum(abs(a - b) for a, b in zip(shot.at(i, j), background)) > tolerance
+                   for i in range(x, x + w))]
+    lines = []
+    for j in rows:
+        if lines and j == lines[-1][1] + 1:
+            lines[-1][1] = j
+        else:
+            lines.append([j, j])
+    return [tuple(line) for line in lines]
+
+
+def ink_columns(shot, rect, is_ink):
+    """(first, last) column of `rect` holding a pixel for which is_ink(rgb) holds, or None."""
+    x, y, w, h = rect
+    columns = [i for i in range(x, x + w) if any(is_ink(shot.at(i, j)) for j in range(y, y + h))]
+    return (columns[0], columns[-1]) if columns else None
+
+
+def bank_dump(tool):
+    """The problem bank as the `ayatile-bank dump` tool prints it: {n: (givens, answers)}, each a list of
+    81 colour values in cell order, 0 for a blank cell."""
+    bank = {}
+    for line in subprocess.run([tool, "dump"], check=True, capture_output=True, text=True).stdout.splitlines():
+        n, givens, answers = line.split()
+        bank[int(n)] = ([int(c) for c in givens], [int(c) for c in answers])
+    return bank
+
+
+# ---------------------------------------------------------------------------------------------------
+# A scenario: its own X server, its own installed game, a screenshot of what it saw when it fails.
+
+class Scenario:
+    def __init__(self, name):
+        parser = argparse.ArgumentParser()
+        parser.add_argument("--game", required=True, help="the installed game, <prefix>/bin/ayatile")
+        parser.add_argument("--bank-tool", help="ayatile-bank, to check the boards against the bank")
+        self.args = parser.parse_args()
+        self.name = name
+        self.games = []
+
+    def start_game(self):
+        game = Game(self.screen, self.executable, self.tmp)
+        self.games.append(game)
+        return game
+
+    def run(self, body):
+        require_tools("Xvfb", "xdotool", "xclip", "import", "xwininfo")
+        # A test that times out gets SIGTERM: unwind, so that the game and Xvfb are ended all the same.
+        signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
+        started = time.monotonic()
+        with tempfile.TemporaryDirectory(prefix=f"ayatile-{self.name}-") as tmp:
+            os.chmod(tmp, 0o700)
+            self.tmp = tmp
+            self.executable = self.args.game
+            check(os.access(self.executable, os.X_OK), f"no game at {self.executable}")
+            with xvfb() as display:
+                self.screen = Screen(display)
+                try:
+                    body(self)
+                except (Exception, SystemExit) as error:
+                    self._report(error)
+                    return 1
+                finally:
+                    for game in self.games:
+                        game.close()
+        print(f"{self.name}: passed in {time.monotonic() - started:.1f} s")
+        return 0
+
+    def _report(self, error):
+        path = os.path.abspath(f"{self.name}-failure.png")
+        try:
+            self.screen.grab().write_png(path)
+            print(f"screenshot of what the test saw: {path}", file=sys.stderr)
+        except Exception as grab_error:  # the report must not hide the failure itself
+            print(f"(no screenshot: {grab_error})", file=sys.stderr)
+        for game in self.games:
+            game.close()
+            with open(game.log_path, "rb") as log:
+                text = log.read().decode("utf-8", "replace").strip()
+            if text:
+                print(f"game output:\n{text}", file=sys.stderr)
+        traceback.print_exception(error)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
