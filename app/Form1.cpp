@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "app/AccessibleNames.h"
 #include "app/PictureBox.h"
 #include "play/Events.h"
 
@@ -98,6 +99,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), beeper_([] { QApplication::beep
 
     // The model's controls as created: the widgets show them, and the timer runs as the model says.
     renderAll();
+    nameControls();
 
     move(pixelsOf(Form1Window.left), pixelsOf(Form1Window.top));
     fitOuterSize();
@@ -276,6 +278,21 @@ void Form1::renderAll() {
 
 void Form1::refresh() {
     const Controls& now = game_.controls;
+    // Nothing but a set starts the clock: the cells that show a colour now are the problem's givens.
+    const bool problemSet = now.Timer1 != shown_.Timer1 && now.Timer1.interval == ClockPeriodMs;
+    if (problemSet) {
+        for (std::size_t k = 0; k < cells_.size(); ++k) {
+            givenAtSet_[k] = now.Picture1[k].backColour != BlankColour;
+        }
+    }
+    for (std::size_t k = 0; k < cells_.size(); ++k) {
+        if (problemSet || now.Picture1[k].backColour != shown_.Picture1[k].backColour) {
+            nameCell(k);
+        }
+    }
+    if (now.Picture2 != shown_.Picture2) {
+        namePaletteRow();
+    }
     renderBoxes(now.Picture1, shown_.Picture1, cells_);
     renderBoxes(now.Picture2, shown_.Picture2, paletteBoxes_);
     renderBoxes(now.Picture3, shown_.Picture3, chips_);
@@ -295,6 +312,43 @@ void Form1::refresh() {
     while (beepsSounded_ < game_.beeps) {
         ++beepsSounded_;
         beeper_();
+    }
+}
+
+void Form1::nameControls() {
+    for (std::size_t k = 0; k < cells_.size(); ++k) {
+        nameCell(k);
+        chips_[k]->setAccessibleName(chipName(static_cast<int>(k)));
+    }
+    namePaletteRow();
+    for (std::size_t n = 0; n < verticalLines_.size(); ++n) {
+        verticalLines_[n]->setAccessibleName(verticalLineName(static_cast<int>(n)));
+        horizontalLines_[n]->setAccessibleName(horizontalLineName(static_cast<int>(n)));
+    }
+    // Buttons and labels go by their captions; these captions alone do not say what the control is for.
+    commands_[3]->setAccessibleName(QStringLiteral("▲ 次の問題番号"));
+    commands_[4]->setAccessibleName(QStringLiteral("▼ 前の問題番号"));
+    texts_[1]->setAccessibleName(QStringLiteral("問題番号"));
+    texts_[2]->setAccessibleName(QStringLiteral("お手つき回数"));
+    texts_[3]->setAccessibleName(QStringLiteral("時間"));
+}
+
+void Form1::nameCell(std::size_t k) {
+    const Colour colour = game_.controls.Picture1[k].backColour;
+    const CellContent content = colour == DefaultBoxColour ? CellContent::NotYetSet
+                                : colour == BlankColour    ? CellContent::Blank
+                                : givenAtSet_[k]           ? CellContent::Given
+                                                           : CellContent::Placed;
+    const QString name = cellName(static_cast<int>(k), content);
+    if (cells_[k]->accessibleName() != name) {
+        cells_[k]->setAccessibleName(name);
+    }
+}
+
+void Form1::namePaletteRow() {
+    const std::optional<Season> season = seasonOf(game_.controls.Picture2);
+    for (std::size_t k = 0; k < paletteBoxes_.size(); ++k) {
+        paletteBoxes_[k]->setAccessibleName(paletteBoxName(static_cast<int>(k), season));
     }
 }
 

@@ -58,6 +58,9 @@ class Form1 : public QWidget {
     QWidget* createControl(const ControlSpec& spec);
     void connectEvents();
     void renderAll();
+    void nameControls();
+    void nameCell(std::size_t k);
+    void namePaletteRow();
     void syncTimer();
     void fitOuterSize();
 
@@ -82,6 +85,10 @@ class Form1 : public QWidget {
     std::array<QPushButton*, 11> commands_{};       // Command1 to Command10 at their own numbers
     std::array<QLineEdit*, 4> texts_{};             // Text1 to Text3
     std::array<QLabel*, 16> labels_{};              // Label1 to Label15 (there is no Label13)
+
+    // Which cells showed a colour right after the last set: those are given, any other coloured cell was
+    // placed by the player.
+    std::array<bool, 81> givenAtSet_{};
 
     // The outer size is reached once the platform reports the frame; until the player resizes the window,
     // a change of frame is fitted again.

@@ -204,6 +204,23 @@ class Form1LayoutTest : public QObject {
                  qPrintable(QStringLiteral("%1 px of text in %2 px").arg(width).arg(widget->width())));
     }
 
+    // Every control that takes the focus has a name to be read out; captions serve where they say enough.
+    void everyFocusableControlHasAName() {
+        for (QWidget* widget : shown_->form->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() == Qt::NoFocus) {
+                continue;
+            }
+            const QString name =
+                widget->accessibleName().isEmpty() ? captionOf(widget) : widget->accessibleName();
+            QVERIFY2(!name.isEmpty(), qPrintable(widget->objectName()));
+        }
+        QCOMPARE(byName("Command3")->accessibleName(), u16(u"▲ 次の問題番号"));
+        QCOMPARE(byName("Text2")->accessibleName(), u16(u"お手つき回数"));
+        QCOMPARE(byName("Picture3(10)")->accessibleName(), u16(u"2行2列の答え"));
+        QCOMPARE(byName("Picture5(1)")->accessibleName(), u16(u"縦の太線 1"));
+        QCOMPARE(byName("Picture6(3)")->accessibleName(), u16(u"横の太線 4"));
+    }
+
     void fonts_data() {
         QTest::addColumn<int>("pixelSize");  // 0: the window's default font
         QTest::addColumn<bool>("bold");

@@ -49,6 +49,14 @@ QString textOf(const ShownForm& shown, ControlId id) {
     return qobject_cast<QLineEdit*>(shown.widget(id))->text();
 }
 
+// Replaces the problem number the way the player does: into the box, over what it held.
+void typeProblemNumber(const ShownForm& shown, const QString& number) {
+    auto* edit = qobject_cast<QLineEdit*>(shown.widget(Text(1)));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, number);
+}
+
 }  // namespace
 
 class Form1PlayTest : public QObject {
@@ -211,13 +219,10 @@ class Form1PlayTest : public QObject {
 
     void stepButtonReadsTheTypedNumber() {
         ShownForm shown;
-        QVERIFY(QTest::qWaitForWindowActive(shown.form.get()));
-        auto* edit = qobject_cast<QLineEdit*>(shown.widget(Text(1)));
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("41"));
+        QVERIFY(shown.waitUntilActive());
+        typeProblemNumber(shown, QStringLiteral("41"));
         shown.clickCentreOf(Command(3));
-        QCOMPARE(edit->text(), QStringLiteral("42"));
+        QCOMPARE(textOf(shown, Text(1)), QStringLiteral("42"));
     }
 
     void seasonButtonsRecolourThePaletteRow_data() {
@@ -258,6 +263,67 @@ class Form1PlayTest : public QObject {
         QVERIFY(shown.widget(Label(10))->isVisible());
         QCOMPARE(button->text(), u16(u"遊び方 閉じる"));
         QCOMPARE(button->geometry(), place);
+    }
+
+    // A cell says where it is and whether it is blank, given or placed by the player; the set decides which
+    // cells are given.
+    void cellsNameTheirContent() {
+        ShownForm shown;
+        QVERIFY(shown.waitUntilActive());
+        QCOMPARE(shown.widget(Picture1(0))->accessibleName(), u16(u"1行1列"));
+        QCOMPARE(shown.widget(Picture1(80))->accessibleName(), u16(u"9行9列"));
+
+        shown.clickCentreOf(Command(1));
+        const Placement blank = firstBlank(shown);
+        const QString place = QStringLiteral("%1行%2列").arg(blank.cell / 9 + 1).arg(blank.cell % 9 + 1);
+        QCOMPARE(shown.widget(Picture1(blank.cell))->accessibleName(), place + u16(u"、空き"));
+        int given = -1;
+        for (int k = 0; k < 81 && given < 0; ++k) {
+            given = shown.box(Picture1(k))->backColour() != BlankColour ? k : -1;
+        }
+        QVERIFY(given >= 0);
+        QVERIFY(shown.widget(Picture1(given))->accessibleName().endsWith(u16(u"、問題の色")));
+
+        shown.clickCentreOf(Picture2(blank.rightBox));
+        shown.clickCentreOf(Picture1(blank.cell));
+        QCOMPARE(shown.widget(Picture1(blank.cell))->accessibleName(), place + u16(u"、置いた色"));
+
+        // A mistyped number sets nothing, so the placed colour stays placed.
+        typeProblemNumber(shown, QStringLiteral("abc"));
+        shown.clickCentreOf(Command(1));
+        QCOMPARE(shown.widget(Picture1(blank.cell))->accessibleName(), place + u16(u"、置いた色"));
+
+        // A set of the next problem decides afresh.
+        typeProblemNumber(shown, QStringLiteral("2"));
+        shown.clickCentreOf(Command(1));
+        for (int k = 0; k < 81; ++k) {
+            const bool isBlank = shown.box(Picture1(k))->backColour() == BlankColour;
+            QVERIFY(shown.widget(Picture1(k))
+                        ->accessibleName()
+                        .endsWith(isBlank ? u16(u"、空き") : u16(u"、問題の色")));
+        }
+    }
+
+    void paletteBoxesNameTheirSeason_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("season");
+        QTest::newRow("at start") << 0 << u16(u"春");
+        QTest::newRow("summer") << 6 << u16(u"夏");
+        QTest::newRow("autumn") << 7 << u16(u"秋");
+        QTest::newRow("winter") << 8 << u16(u"冬");
+    }
+
+    void paletteBoxesNameTheirSeason() {
+        QFETCH(int, button);
+        QFETCH(QString, season);
+        ShownForm shown;
+        QVERIFY(QTest::qWaitForWindowExposed(shown.form.get()));
+        if (button != 0) {
+            shown.clickCentreOf(Command(button));
+        }
+        QCOMPARE(shown.widget(Picture2(0))->accessibleName(), season + u16(u"の使用する色 1"));
+        QCOMPARE(shown.widget(Picture2(8))->accessibleName(), season + u16(u"の使用する色 9"));
+        QCOMPARE(shown.widget(Picture2(9))->accessibleName(), u16(u"選択色"));
     }
 
     // Problem 1 from the set to the completion message, every move a click on the window.
