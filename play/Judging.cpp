@@ -1,21 +1,14 @@
-#include <array>
-#include <charconv>
 #include <cstddef>
 
 #include "play/Beep.h"
 #include "play/Clock.h"
 #include "play/Events.h"
 #include "play/Messages.h"
+#include "play/NumberText.h"
 
 namespace ayatile {
 
 namespace {
-
-std::string countText(int count) {
-    std::array<char, 8> digits{};
-    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), count);
-    return {digits.data(), end};
-}
 
 // Until the first problem is set every cell still shows the default box colour; afterwards each one shows
 // either BlankColour or a palette colour.

@@ -87,6 +87,12 @@ std::optional<double> readNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::string countText(int count) {
+    std::array<char, 16> digits{};
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), count);
+    return {digits.data(), end};
+}
+
 std::string numberText(double value) {
     std::array<char, 32> text{};
     const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);

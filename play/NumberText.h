@@ -13,6 +13,9 @@ namespace ayatile {
 // range of a double give no value.
 std::optional<double> readNumber(std::string_view text);
 
+// A count as plain decimal digits, with no leading blank: "0", "10".
+std::string countText(int count);
+
 // The shortest text that reads back as the same number: "37", "-4", "0.5".
 std::string numberText(double value);
 

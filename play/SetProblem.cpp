@@ -51,7 +51,7 @@ void Command1_Click(Game& game) {
 
     FillProblemBank(game.Bank);
     game.MissCount = 0;
-    game.controls.Text2 = "0";
+    game.controls.Text2 = countText(game.MissCount);
     game.controls.Label3 = messages::MissesAllowed;
     startClock(game);
     refreshTimeText(game);
