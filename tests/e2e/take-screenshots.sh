@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Remakes docs/screenshot-start.png and docs/screenshot-game.png from a build of the game, under Xvfb at
+# 96 dpi, cropped to the window.
+#   tests/e2e/take-screenshots.sh [BUILD_DIR]     (default: build-test)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build-test}
+[ -f "$build/CMakeCache.txt" ] || { echo "no build in $build: build the game first" >&2; exit 2; }
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+python3 "$root/tests/e2e/screenshots.py" --game "$prefix/bin/ayatile" --out "$root/docs"
