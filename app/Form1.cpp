@@ -49,6 +49,18 @@ void paintButtonFace(QPushButton* button, Colour colour) {
             .arg(face));
 }
 
+// A one-line caption a little wider than its label, as "第　　　　問" is in a Gothic face whose wide blank is
+// a full em, is drawn slightly condensed so that it stays whole on its line instead of wrapping out of sight.
+void condenseToFit(QLabel* label) {
+    QFont font = label->font();
+    const int width = QFontMetrics(font).horizontalAdvance(label->text());
+    if (width <= label->width()) {
+        return;
+    }
+    font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * (label->width() - 1) / width);
+    label->setFont(font);
+}
+
 Qt::Alignment alignmentOf(Align align) {
     return align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
 }
@@ -120,6 +132,9 @@ void Form1::buildFromTable() {
                             pixelsOf(spec.height));
         if (spec.font.points > 0) {
             widget->setFont(fontOf(spec.font));
+        }
+        if (kindOf(spec.id) == ControlKind::Label && !wrapsCaption(spec.id)) {
+            condenseToFit(labels_.at(static_cast<std::size_t>(spec.id.index)));
         }
     }
 }

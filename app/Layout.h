@@ -210,6 +210,12 @@ inline constexpr std::array<ControlSpec, 14> LabelTable{{
     {Label(15), 3840, 8760, 3495, 255, {}, 0x00008000, {11.25}, MailLine, Align::Left},
 }};
 
+// The status line, the rules band and the help panel wrap their text over several lines; every other label
+// caption is one line, which the window keeps whole.
+constexpr bool wrapsCaption(ControlId id) {
+    return id == Label(3) || id == Label(6) || id == Label(10);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The board. Cells, chips and block lines start without a colour of their own (the default box colour).
 

@@ -185,12 +185,13 @@ class Form1LayoutTest : public QObject {
     }
 
     // Short captions must be read whole on their one line in the font really used here; a wrap would push
-    // the rest below the control's edge, out of sight. (Label1 and Label4 wrap their last character by
-    // their own measure; Text1 and Text2 cover their blank runs.)
+    // the rest below the control's edge, out of sight. Label1 and Label4 are a little wider than their
+    // labels at full width and are drawn condensed.
     void shortCaptionsFitOnOneLine_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"Label2", "Label5", "Label7", "Label8", "Label9", "Label11", "Label12",
-                                 "Label14", "Label15", "Command1", "Command2", "Command9", "Command10"}) {
+        for (const char* name :
+             {"Label1", "Label2", "Label4", "Label5", "Label7", "Label8", "Label9", "Label11", "Label12",
+              "Label14", "Label15", "Command1", "Command2", "Command9", "Command10"}) {
             QTest::newRow(name) << QString::fromLatin1(name);
         }
     }
