@@ -8,7 +8,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev fonts-ipafont-gothic)
 if [ "${1:-test}" = test ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool xclip x11-utils imagemagick
+    xvfb xauth xdotool xclip x11-utils imagemagick python3 valgrind
     desktop-file-utils appstream
     clang libclang-rt-14-dev
   )
