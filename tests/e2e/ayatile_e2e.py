@@ -330,6 +330,17 @@ class Game:
                         "key", "--clearmodifiers", "ctrl+a", "type", "--delay", "20", text)
         self.defocus()
 
+    def paste_into(self, box, text):
+        """Replaces the text of a box by pasting `text` from the clipboard, as an input method commits
+        what it composed. (Typing characters that are on no key goes through a remapped key code, which
+        the game may read after the mapping is gone.)"""
+        self.screen.set_clipboard(text)
+        x, y = self.origin
+        bx, by = centre_px(box)
+        self.screen.run("xdotool", "mousemove", str(x + bx), str(y + by), "mousedown", "1", "mouseup", "1",
+                        "key", "--clearmodifiers", "ctrl+a", "ctrl+v")
+        self.defocus()
+
     def read_text(self, box):
         """The text of a text box as the screen shows it: an empty box (no ink inside its frame) is "",
         otherwise the text is selected, copied and read from the clipboard."""

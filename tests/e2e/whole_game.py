@@ -31,8 +31,9 @@ def select_colour(game, palette, value):
     game.wait_for_colour(centre_px("Picture2(9)"), palette[value - 1], f"the selected-colour window")
 
 
-def set_problem(game, typed):
-    game.type_into("Text1", typed)
+def set_problem(game, number, paste=False):
+    (game.paste_into if paste else game.type_into)("Text1", number)
+    game.wait_for_text("Text1", number)
     game.click("Command1")
     game.wait_for_text("Text2", "0", "the set to reset the misses")
     game.wait_for_text("Text3", RUNNING_CLOCK, "the clock to start from 0")
@@ -163,8 +164,8 @@ def game_to_completion(scenario, game, bank):
 def game_to_ten_misses(scenario, game, bank, set_message, done_message):
     palette = SEASONS["autumn"]
     choose_season(game, "autumn")
-    # Typed the way a Japanese input method writes it: full-width digits.
-    set_problem(game, "９９")
+    # Full-width digits, as a Japanese input method writes them.
+    set_problem(game, "９９", paste=True)
     check(status_image(game.grab()) == set_message, "the set message differs from the first game's")
     givens, answers = check_set_board(game, palette, bank, 99)
     blanks = [k for k in range(81) if givens[k] == 0]
