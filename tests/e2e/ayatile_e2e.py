@@ -9,6 +9,8 @@ Places are given in twips from the top-left corner of the client area, 15 twips 
 
 import argparse
 import contextlib
+import ctypes
+import ctypes.util
 import os
 import re
 import select
@@ -243,6 +245,40 @@ class Screen:
         wait_until(lambda: self.clipboard() == text, "xclip to hold the clipboard")
 
 
+def send_delete_window(display, window):
+    """Sends WM_DELETE_WINDOW to `window` through Xlib, which xdotool cannot do."""
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(display.encode())
+    check(connection, f"cannot open display {display}")
+    try:
+        event = Event()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
+        xlib.XFlush(connection)
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
 def wait_until(predicate, what, timeout=TIMEOUT, interval=0.02):
     """Polls predicate until it returns a true value, which it returns; fails after timeout seconds."""
     deadline = time.monotonic() + timeout
@@ -255,6 +291,25 @@ def wait_until(predicate, what, timeout=TIMEOUT, interval=0.02):
         time.sleep(interval)
 
 
+def sanitizer_options_for_xcb(env, tmp):
+    """On a real X server the game loads libraries that the offscreen tests never load. libxkbcommon-x11
+    hands strndup a buffer without a terminating NUL, which the strict string checks take for an overflow
+    before the window exists; and libdbus, which Qt uses to reach the accessibility bus, keeps a buffer
+    to the end of the process. Every other check stays as the caller set it."""
+    env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+    options = env.get("LSAN_OPTIONS", "")
+    given = re.search(r"(?:^|:)suppressions=([^:]*)", options)
+    lines = []
+    if given:
+        with open(given.group(1)) as f:
+            lines = f.read().splitlines()
+    path = os.path.join(tmp, "lsan-xcb.supp")
+    with open(path, "w") as f:
+        f.write("\n".join(lines + ["leak:libdbus-1.so"]) + "\n")
+    options = re.sub(r"(?:^|:)suppressions=[^:]*", "", options)
+    env["LSAN_OPTIONS"] = f"{options}:suppressions={path}".lstrip(":")
+
+
 class Game:
     """One running game and its window."""
 
@@ -264,6 +319,8 @@ class Game:
         for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
                      "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE"):
             env.pop(name, None)
+        if "ASAN_OPTIONS" in env:
+            sanitizer_options_for_xcb(env, log_dir)
         fd, self.log_path = tempfile.mkstemp(prefix="ayatile-", suffix=".log", dir=log_dir)
         self.log = os.fdopen(fd, "wb")
         self.process = subprocess.Popen([executable], env=env, stdout=self.log, stderr=subprocess.STDOUT)
@@ -275,7 +332,11 @@ class Game:
 
     def _find_window(self):
         if self.process.poll() is not None:
-            raise Failure(f"the game exited with status {self.process.returncode} before showing its window")
+            self.log.flush()
+            with open(self.log_path, "rb") as log:
+                output = log.read().decode("utf-8", "replace").strip()
+            raise Failure(f"the game exited with status {self.process.returncode} before showing its window; "
+                          f"its output:\n{output}")
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "アヤタイル"],
                                 env=self.screen.env, capture_output=True)
         for line in result.stdout.decode().split():
@@ -293,6 +354,15 @@ class Game:
         info = self.screen.output("xwininfo", "-id", self.window).decode()
         field = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
         return field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")
+
+    def close_window(self):
+        """Asks the window to close the way a window manager's close button does, with a WM_DELETE_WINDOW
+        message of the WM_PROTOCOLS kind; returns the game's exit status."""
+        send_delete_window(self.screen.display, int(self.window))
+        try:
+            return self.process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the game still runs {TIMEOUT:g} s after its window was closed") from None
 
     def close(self):
         if self.process.poll() is None:

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The window as the program starts it, read from the screen; and a click on the board before any
-problem is set, which does nothing."""
+"""The window as the program starts it, read from the screen; a click on the board before any problem
+is set, which does nothing; the number buttons; and closing the window, which ends the program."""
 
+import re
 import sys
 
 from ayatile_e2e import (BLANK, SEASONS, SELECTED_AT_START, TITLE, WINDOW_PLACE, WINDOW_SIZE, Scenario,
@@ -60,6 +61,12 @@ def start_up(scenario):
     game.wait_for_text("Text1", "1")
     game.click("Command4")
     game.wait_for_text("Text1", "100")
+
+    # Closing the window ends the program at once, with no question asked, also with the clock running.
+    game.click("Command1")
+    game.wait_for_text("Text3", re.compile(r" 0: 0: \d+"))
+    status = game.close_window()
+    check(status == 0, f"the game ended with status {status} when its window was closed")
 
 
 if __name__ == "__main__":

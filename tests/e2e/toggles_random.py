@@ -98,7 +98,8 @@ def toggles_and_random(scenario):
     help_toggle(first)
     answer_toggle(first)
     first_picks = random_sequence(first)
-    first.close()
+    status = first.close_window()
+    check(status == 0, f"the first run ended with status {status} when its window was closed")
 
     second = scenario.start_game()
     second_picks = random_sequence(second)

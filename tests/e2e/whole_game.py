@@ -201,6 +201,8 @@ def whole_game(scenario):
     game = scenario.start_game()
     set_message, done_message = game_to_completion(scenario, game, bank)
     game_to_ten_misses(scenario, game, bank, set_message, done_message)
+    status = game.close_window()
+    check(status == 0, f"the game ended with status {status} when its window was closed")
 
 
 if __name__ == "__main__":
