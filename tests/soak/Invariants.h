@@ -1,0 +1,372 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bank/ProblemBank.h"
+#include "palette/SeasonPalettes.h"
+#include "play/Game.h"
+#include "play/Messages.h"
+#include "tests/soak/PlayScript.h"
+#include "tests/soak/ReferenceNumber.h"
+
+// The rules of play as checks on one event at a time. The checker keeps what it saw before the event and
+// works out, from the rules alone, what the event may change; everything else must stay as it was.
+namespace ayatile::soak {
+
+inline constexpr Colour BlockLineColour = 0x00FFC0C0;
+inline constexpr std::int16_t LongestReading = 32767;
+
+// The window-level state and the controls, without the bank and the random source.
+struct Snapshot {
+    Controls controls;
+    std::int16_t SelectedPaletteIndex = 0;
+    std::int16_t MissCount = 0;
+    std::int16_t BlankCount = 0;
+    std::int16_t ElapsedSeconds = 0;
+    std::string TimeText;
+    unsigned beeps = 0;
+
+    static Snapshot of(const Game& game) {
+        return {game.controls,   game.SelectedPaletteIndex, game.MissCount,
+                game.BlankCount, game.ElapsedSeconds,       game.TimeText,
+                game.beeps};
+    }
+
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+// " h: m: s", each field of 0 or more after one blank, a negative one with its minus sign.
+inline std::string expectedTimeText(int seconds) {
+    const auto floorDiv = [](int a, int b) { return a / b - ((a % b != 0 && a < 0) ? 1 : 0); };
+    const auto field = [](int v) { return (v >= 0 ? " " : "") + std::to_string(v); };
+    return field(floorDiv(seconds, 3600)) + ":" + field(floorDiv(seconds, 60) % 60) + ":" +
+           field(seconds % 60);
+}
+
+inline std::string hex(Colour c) {
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "&H%08X&", static_cast<unsigned>(c));
+    return text.data();
+}
+
+// The first few differences between what the rules allow and what the game holds, one per line.
+inline std::string differences(const Snapshot& want, const Snapshot& got) {
+    std::string out;
+    int shown = 0;
+    const auto note = [&](const std::string& what, const std::string& w, const std::string& g) {
+        if (w != g && shown++ < 8) {
+            out += "  " + what + ": expected " + w + ", found " + g + "\n";
+        }
+    };
+    const auto boxes = [&](std::string_view name, const auto& w, const auto& g) {
+        for (std::size_t k = 0; k < w.size(); ++k) {
+            const std::string at = std::string(name) + "(" + std::to_string(k) + ")";
+            note(at + " colour", hex(w[k].backColour), hex(g[k].backColour));
+            note(at + " visible", w[k].visible ? "yes" : "no", g[k].visible ? "yes" : "no");
+        }
+    };
+    const Controls& wc = want.controls;
+    const Controls& gc = got.controls;
+    boxes("Picture1", wc.Picture1, gc.Picture1);
+    boxes("Picture2", wc.Picture2, gc.Picture2);
+    boxes("Picture3", wc.Picture3, gc.Picture3);
+    boxes("Picture5", wc.Picture5, gc.Picture5);
+    boxes("Picture6", wc.Picture6, gc.Picture6);
+    note("Text1", quoted(wc.Text1), quoted(gc.Text1));
+    note("Text2", quoted(wc.Text2), quoted(gc.Text2));
+    note("Text3", quoted(wc.Text3), quoted(gc.Text3));
+    note("Label3", quoted(wc.Label3), quoted(gc.Label3));
+    note("Label10 visible", wc.Label10Visible ? "yes" : "no", gc.Label10Visible ? "yes" : "no");
+    note("Command10 caption", quoted(wc.Command10Caption), quoted(gc.Command10Caption));
+    note("Timer1 interval", std::to_string(wc.Timer1.interval), std::to_string(gc.Timer1.interval));
+    note("Timer1 restarts", std::to_string(wc.Timer1.writes), std::to_string(gc.Timer1.writes));
+    note("SelectedPaletteIndex", std::to_string(want.SelectedPaletteIndex),
+         std::to_string(got.SelectedPaletteIndex));
+    note("MissCount", std::to_string(want.MissCount), std::to_string(got.MissCount));
+    note("BlankCount", std::to_string(want.BlankCount), std::to_string(got.BlankCount));
+    note("ElapsedSeconds", std::to_string(want.ElapsedSeconds), std::to_string(got.ElapsedSeconds));
+    note("TimeText", quoted(want.TimeText), quoted(got.TimeText));
+    note("beeps", std::to_string(want.beeps), std::to_string(got.beeps));
+    return out;
+}
+
+class Invariants {
+  public:
+    // `game` has just been created and loaded.
+    explicit Invariants(const Game& game) : last_(Snapshot::of(game)) {
+        static const ProblemBank bank = [] {
+            ProblemBank filled;
+            FillProblemBank(filled);
+            return filled;
+        }();
+        bank_ = &bank;
+    }
+
+    // True once a set has started a game in this window.
+    bool problemSet() const { return problemSet_; }
+
+    // The state of a window that has just been loaded; empty when it holds, otherwise what is wrong.
+    std::string checkLoaded() const {
+        const Controls& c = last_.controls;
+        if (c.Timer1.running() || last_.ElapsedSeconds != -1 || c.Text3 != "-1:-1:-1" ||
+            last_.TimeText != "-1:-1:-1") {
+            return "after the load the clock must be stopped at -1 and show \"-1:-1:-1\"";
+        }
+        return general(last_, last_, nullptr);
+    }
+
+    // Checks `game` after `e` against the state seen after the previous event. Empty when every rule holds,
+    // otherwise what is wrong.
+    std::string check(const Game& game, const Event& e) {
+        const Snapshot before = std::move(last_);
+        last_ = Snapshot::of(game);
+        const Snapshot& after = last_;
+
+        Snapshot want = before;
+        std::string broken = expect(before, after, e, want);
+        if (broken.empty()) {
+            broken = general(before, after, &e);
+        }
+        if (broken.empty() && want != after) {
+            broken =
+                "the game after the event is not what the rules make of it:\n" + differences(want, after);
+        }
+        return broken;
+    }
+
+  private:
+    // Works out in `want` what the rules make of `e`; returns what is wrong when the game's answer cannot be
+    // one the rules allow at all.
+    std::string expect(const Snapshot& before, const Snapshot& after, const Event& e, Snapshot& want) {
+        Controls& w = want.controls;
+        switch (e.kind) {
+            case EventKind::Spring:
+            case EventKind::Summer:
+            case EventKind::Autumn:
+            case EventKind::Winter: {
+                const auto season =
+                    static_cast<Season>(static_cast<int>(e.kind) - static_cast<int>(EventKind::Spring));
+                for (std::size_t k = 0; k < PaletteSize; ++k) {
+                    w.Picture2[k].backColour = paletteOf(season)[k];
+                }
+                return {};
+            }
+            case EventKind::Type:
+                w.Text1 = e.text;
+                return {};
+            case EventKind::StepUp:
+            case EventKind::StepDown:
+                return expectStep(before, after, e.kind == EventKind::StepUp, want);
+            case EventKind::RandomNumber: {
+                const std::string& t = after.controls.Text1;
+                const std::optional<int> n = referenceProblem(t);
+                if (!n || t != std::to_string(*n)) {
+                    return "the random pick wrote " + quoted(t) + ", not a whole number from 1 to 100";
+                }
+                w.Text1 = t;
+                return {};
+            }
+            case EventKind::SetProblem:
+                return expectSet(before, after, want);
+            case EventKind::PaletteMouseDown:
+                if (e.index >= 0 && e.index <= static_cast<int>(SelectedColourWindow)) {
+                    want.SelectedPaletteIndex = static_cast<std::int16_t>(e.index);
+                }
+                return {};
+            case EventKind::PaletteClick:
+                w.Picture2[SelectedColourWindow].backColour =
+                    before.controls.Picture2[static_cast<std::size_t>(before.SelectedPaletteIndex)]
+                        .backColour;
+                return {};
+            case EventKind::CellClick:
+                expectCellClick(before, after, e.index, want);
+                return {};
+            case EventKind::Ticks:
+                if (before.controls.Timer1.running()) {
+                    want.ElapsedSeconds = static_cast<std::int16_t>(
+                        std::min<int>(before.ElapsedSeconds + e.index, LongestReading));
+                    want.TimeText = expectedTimeText(want.ElapsedSeconds);
+                    w.Text3 = want.TimeText;
+                }
+                return {};
+            case EventKind::AnswerToggle:
+                for (ColourBox& chip : w.Picture3) {
+                    chip.visible = !before.controls.Picture3[1].visible;
+                }
+                return {};
+            case EventKind::HelpToggle:
+                w.Label10Visible = !before.controls.Label10Visible;
+                w.Command10Caption = w.Label10Visible ? messages::HelpClose : messages::HelpOpen;
+                return {};
+        }
+        return "unknown event";
+    }
+
+    static std::string expectStep(const Snapshot& before, const Snapshot& after, bool up, Snapshot& want) {
+        const std::optional<double> x = referenceNumber(before.controls.Text1);
+        if (!x) {
+            // Not a number: the text stays and the press beeps.
+            ++want.beeps;
+            return {};
+        }
+        const double next = up ? (*x >= 100.0 ? 1.0 : *x + 1.0) : (*x <= 1.0 ? 100.0 : *x - 1.0);
+        const std::string& t = after.controls.Text1;
+        const std::optional<double> read = referenceNumber(t);
+        const bool plain = !t.empty() && t == withoutBlanks(t) && t.front() != '+' && t.front() != '.' &&
+                           t.find_first_of("\t ") == std::string::npos && !t.starts_with("-.") &&
+                           narrowed(t) == t;
+        if (!read || *read != next || !plain) {
+            std::array<char, 32> number{};
+            std::snprintf(number.data(), number.size(), "%.17g", next);
+            return std::string(up ? "up" : "down") + " on " + quoted(before.controls.Text1) + " wrote " +
+                   quoted(t) + ", which is not plain text for " + number.data();
+        }
+        want.controls.Text1 = t;
+        return {};
+    }
+
+    std::string expectSet(const Snapshot& before, const Snapshot& after, Snapshot& want) {
+        Controls& w = want.controls;
+        const std::optional<int> n = referenceProblem(before.controls.Text1);
+        if (!n) {
+            // A number that names no problem leaves the game as it was, beeps and says why.
+            w.Label3 = messages::BadProblemNumber;
+            ++want.beeps;
+            return {};
+        }
+        if (after.controls.Timer1.writes == before.controls.Timer1.writes) {
+            return "a set of problem " + std::to_string(*n) + " did not restart the clock's period";
+        }
+        problemSet_ = true;
+        const auto& givens = bank_->GivenTable[static_cast<std::size_t>(*n)].value();
+        const auto& answers = bank_->AnswerTable[static_cast<std::size_t>(*n)].value();
+        const auto colourOf = [&](std::int16_t value) {
+            return before.controls.Picture2[static_cast<std::size_t>(value - 1)].backColour;
+        };
+        want.MissCount = 0;
+        w.Text2 = "0";
+        w.Label3 = messages::MissesAllowed;
+        want.ElapsedSeconds = 0;
+        want.TimeText = " 0: 0: 0";
+        w.Text3 = want.TimeText;
+        w.Timer1 = {ClockPeriodMs, after.controls.Timer1.writes};
+        for (ColourBox& line : w.Picture5) {
+            line.backColour = BlockLineColour;
+        }
+        for (ColourBox& line : w.Picture6) {
+            line.backColour = BlockLineColour;
+        }
+        for (std::size_t k = 0; k < CellCount; ++k) {
+            w.Picture3[k] = {colourOf(answers[k]), false};
+            w.Picture1[k].backColour = givens[k] == 0 ? BlankColour : colourOf(givens[k]);
+        }
+        return {};
+    }
+
+    void expectCellClick(const Snapshot& before, const Snapshot& after, int cell, Snapshot& want) const {
+        if (!problemSet_ || cell < 0 || cell >= CellCount) {
+            return;  // before the first set a click on a cell does nothing at all
+        }
+        Controls& w = want.controls;
+        // How often a stopped timer is told again to stop makes no difference to the window.
+        const auto stopClock = [&] {
+            w.Timer1.interval = 0;
+            w.Timer1.writes = after.controls.Timer1.writes;
+        };
+        w.Text2 = std::to_string(before.MissCount);
+        w.Text3 = before.TimeText;
+        if (before.MissCount < MissLimit) {
+            const auto k = static_cast<std::size_t>(cell);
+            const Controls& b = before.controls;
+            if (b.Picture3[k].backColour == b.Picture2[SelectedColourWindow].backColour &&
+                b.Picture1[k].backColour == BlankColour) {
+                w.Picture1[k].backColour =
+                    b.Picture2[static_cast<std::size_t>(before.SelectedPaletteIndex)].backColour;
+            } else {
+                ++want.beeps;
+                ++want.MissCount;
+                w.Text2 = std::to_string(want.MissCount);
+                if (want.MissCount >= MissLimit) {
+                    w.Label3 = messages::TooManyMisses;
+                    stopClock();
+                    w.Text3.clear();
+                }
+            }
+        }
+        want.BlankCount = static_cast<std::int16_t>(blankCells(w));
+        if (want.BlankCount == 0) {
+            want.TimeText = expectedTimeText(want.ElapsedSeconds);
+            w.Label3 =
+                std::string(messages::SolvedBefore) + want.TimeText + std::string(messages::SolvedAfter);
+            stopClock();
+            w.Text3.clear();
+            ++want.beeps;
+        }
+    }
+
+    // The rules that hold after every event, whatever it was; `e` is null for the state after the load.
+    std::string general(const Snapshot& before, const Snapshot& after, const Event* e) const {
+        const Controls& b = before.controls;
+        const Controls& a = after.controls;
+        if (after.MissCount < 0 || after.MissCount > MissLimit) {
+            return "MissCount " + std::to_string(after.MissCount) + " is outside 0 to 10";
+        }
+        if (after.beeps < before.beeps) {
+            return "the beep count went down";
+        }
+        for (const ColourBox& chip : a.Picture3) {
+            if (chip.visible != a.Picture3[0].visible) {
+                return "some answer chips are shown and others hidden";
+            }
+        }
+        const bool set = e != nullptr && e->kind == EventKind::SetProblem && referenceProblem(b.Text1);
+        for (std::size_t k = 0; k < CellCount && !set; ++k) {
+            const Colour was = b.Picture1[k].backColour;
+            const Colour now = a.Picture1[k].backColour;
+            if (was != BlankColour && was != DefaultBoxColour && now == BlankColour) {
+                return "cell " + std::to_string(k) + " went from " + hex(was) +
+                       " back to blank without a set";
+            }
+            if (was == BlankColour && now != BlankColour) {
+                bool inPalette = false;
+                for (const ColourBox& box : a.Picture2) {
+                    inPalette = inPalette || box.backColour == now;
+                }
+                if (!inPalette) {
+                    return "cell " + std::to_string(k) + " took " + hex(now) + ", which no palette box holds";
+                }
+            }
+        }
+        const int blanks = blankCells(a);
+        const bool inPlay = problemSet_ && after.MissCount < MissLimit && blanks > 0;
+        if (a.Timer1.running() != inPlay) {
+            return std::string("the clock is ") + (a.Timer1.running() ? "running" : "stopped") + " while " +
+                   (inPlay ? "a game is in play" : "no game is in play");
+        }
+        if (problemSet_ && e != nullptr && e->kind == EventKind::CellClick) {
+            if (a.Text2 != std::to_string(after.MissCount)) {
+                return "after a click on a cell Text2 shows " + quoted(a.Text2) + " while MissCount is " +
+                       std::to_string(after.MissCount);
+            }
+            const bool announced = a.Label3.starts_with(messages::SolvedBefore);
+            if (announced != (blanks == 0)) {
+                return announced ? "completion announced with blank cells left"
+                                 : "no blank cell is left but completion was not announced";
+            }
+        }
+        return {};
+    }
+
+    Snapshot last_;
+    const ProblemBank* bank_ = nullptr;
+    bool problemSet_ = false;
+};
+
+}  // namespace ayatile::soak
