@@ -30,8 +30,9 @@ QString u16(const char16_t* text) {
 }
 
 // Proportional Japanese Gothic faces: the game's own and those that stand in for it on Debian.
-const QStringList JapaneseGothics{u16(u"ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                                  QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")};
+const QStringList JapaneseGothics{u16(u"ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                  QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"),
+                                  QStringLiteral("Noto Sans CJK JP")};
 
 QString captionOf(const QWidget* widget) {
     if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
@@ -120,7 +121,8 @@ double meanDifference(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     }
     return sum / (3.0 * a.width() * a.height());
@@ -230,8 +232,8 @@ class LookTest : public QObject {
         // Every control is where it is at scale 1, at twice the coordinates: over each control the fine
         // picture, averaged over 2 x 2 blocks, is the coarse one to within the softness of text edges and
         // the sub-pixel shifts of centred text (under 15 of 255 on every control here).
-        const QImage averaged =
-            fine.scaled(coarse.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+        const QImage averaged = fine.scaled(coarse.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
         for (const ControlSpec& spec : Form1Layout) {
             const QWidget* widget = form_->control(spec.id);
             const QRect rect(widget->mapTo(form_.get(), QPoint(0, 0)), widget->size());
@@ -251,10 +253,13 @@ class LookTest : public QObject {
         const QRect band(form_->control(Label(14))->geometry());
         const QImage fineBand = fine.copy(QRect(band.topLeft() * 2, band.size() * 2));
         const QImage coarseBand = coarse.copy(band);
-        const QImage nearest = coarseBand.scaled(band.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        const QImage smooth = coarseBand.scaled(band.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage nearest =
+            coarseBand.scaled(band.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage smooth =
+            coarseBand.scaled(band.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QCOMPARE(finerThanLogicalPixels(nearest), 0);
-        QVERIFY2(finerThanLogicalPixels(fineBand) > 200, qPrintable(QString::number(finerThanLogicalPixels(fineBand))));
+        QVERIFY2(finerThanLogicalPixels(fineBand) > 200,
+                 qPrintable(QString::number(finerThanLogicalPixels(fineBand))));
         QVERIFY2(hardEdges(fineBand) > hardEdges(smooth) * 3 / 2,
                  qPrintable(QStringLiteral("%1 hard edges, %2 in a smooth enlargement")
                                 .arg(hardEdges(fineBand))
