@@ -15,6 +15,9 @@ run_suite() {
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
 
+echo "== formatting"
+bash "$root/scripts/lint.sh" --format-only
+
 echo "== ordinary build"
 run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
