@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,12 +22,30 @@ QString qstringOf(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The game's face first, then the proportional Japanese Gothics a Debian desktop ships. Only the installed
+// ones are asked for: a face that is missing costs a search for stand-ins on every font the window loads,
+// which is much of its start-up.
+const QStringList& gothicFamilies() {
+    static const QStringList installed = [] {
+        QStringList families;
+        for (const QString& family : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                                      QStringLiteral("Noto Sans CJK JP")}) {
+            if (QFontDatabase::hasFamily(family)) {
+                families.append(family);
+            }
+        }
+        return families;
+    }();
+    return installed;
+}
+
 QFont fontOf(const FontSpec& spec) {
     QFont font;
-    // The game's face first, then the proportional Japanese Gothics a Debian desktop ships.
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("Noto Sans CJK JP")});
+    font.setFamilies(gothicFamilies());
     font.setPixelSize(pixelsOfPoints(spec.points));
+    // The outlines are drawn as designed; hinting them for the screen costs more than all the rest of the
+    // first frame's text, and at these sizes it gains little.
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setBold(spec.style == FontStyle::Bold);
     font.setItalic(spec.style == FontStyle::Italic);
     return font;

@@ -6,8 +6,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-test}
 runs=${2:-15}
 game="$build/app/ayatile"
+bare="$build/bench/startup/bare_window"
 probe="$build/bench/startup/first_frame"
-[ -x "$game" ] && [ -x "$probe" ] || { echo "build $build first (targets ayatile and first_frame)" >&2; exit 2; }
+[ -x "$game" ] && [ -x "$probe" ] && [ -x "$bare" ] ||
+  { echo "build $build first (targets ayatile, bare_window and first_frame)" >&2; exit 2; }
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
@@ -17,15 +20,21 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The window opens at 94, 101 px; the top-left corner of the title banner (client 421, 11) turns its
-# yellow (255, 255, 128) when the first frame is on the screen.
-results=()
-for i in $(seq "$runs"); do
-  results+=("$("$probe" 515 112 ffff80 300 -- "$game")")
-done
-
-ms=$(printf '%s\n' "${results[@]}" | sed -E 's/.*first_frame_ms=([0-9.]+).*/\1/' | sort -n)
-kib=$(printf '%s\n' "${results[@]}" | sed -E 's/.*peak_rss_kib=([0-9]+).*/\1/' | sort -n)
+# yellow (255, 255, 128) when the first frame is on the screen. The bare Qt window draws the same pixel.
 median() { awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-echo "runs: $runs"
-echo "first frame: median $(median <<<"$ms") ms, min $(head -1 <<<"$ms") ms, max $(tail -1 <<<"$ms") ms"
-echo "peak memory (VmHWM): median $(median <<<"$kib") KiB, max $(tail -1 <<<"$kib") KiB"
+measure() {
+  local program=$1 results=()
+  for _ in $(seq "$runs"); do
+    results+=("$("$probe" 515 112 ffff80 300 -- "$program" 2>/dev/null)")
+  done
+  ms=$(printf '%s\n' "${results[@]}" | sed -E 's/.*first_frame_ms=([0-9.]+).*/\1/' | sort -n)
+  kib=$(printf '%s\n' "${results[@]}" | sed -E 's/.*peak_rss_kib=([0-9]+).*/\1/' | sort -n)
+  echo "  first frame: median $(median <<<"$ms") ms, min $(head -1 <<<"$ms") ms, max $(tail -1 <<<"$ms") ms"
+  echo "  peak memory (VmHWM): median $(median <<<"$kib") KiB, max $(tail -1 <<<"$kib") KiB"
+}
+
+echo "runs: $runs of each program"
+echo "the game ($game):"
+measure "$game"
+echo "a bare Qt window, for comparison:"
+measure "$bare"

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     while (!drawn && Clock::now() < deadline) {
         drawn = pixelAt(display, x, y) == wanted;
         if (!drawn) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
