@@ -15,24 +15,10 @@ using ayatile::app::testing::pixelAt;
 using ayatile::app::testing::shownColour;
 using ayatile::app::testing::ShownForm;
 
+using ayatile::app::testing::captionOf;
+using ayatile::app::testing::u16;
+
 namespace {
-
-QString u16(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
-QString captionOf(const QWidget* widget) {
-    if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
-        return button->text();
-    }
-    if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
-        return box->text();
-    }
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        return label->text();
-    }
-    return {};
-}
 
 const QString RulesBand =
     u16(u"\u3000アヤタイル四季\u3000（100問Ｘ四季）    Tirvel Ver 1.0 \u3000 "

@@ -17,11 +17,9 @@ using ayatile::app::testing::pixelAt;
 using ayatile::app::testing::shownColour;
 using ayatile::app::testing::ShownForm;
 
-namespace {
+using ayatile::app::testing::u16;
 
-QString u16(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
+namespace {
 
 // The first blank cell as the board shows it, and the palette box that holds its answer.
 struct Placement {

@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
 #include <QTest>
 #include <QWindow>
 
@@ -37,6 +41,24 @@ struct ShownForm {
     void clickOn(ControlId id, QPoint offset) const { clickAt(widget(id)->mapTo(form.get(), offset)); }
     void clickCentreOf(ControlId id) const { clickOn(id, widget(id)->rect().center()); }
 };
+
+inline QString u16(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+// The caption of a button or label, or the text of a text box.
+inline QString captionOf(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        return button->text();
+    }
+    if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
+        return box->text();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    return {};
+}
 
 // The colour a game colour (0x00BBGGRR) is shown in.
 inline QColor shownColour(Colour colour) {

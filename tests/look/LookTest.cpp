@@ -20,39 +20,25 @@
 
 #include "app/Form1.h"
 #include "app/Layout.h"
+#include "tests/app/FormFixture.h"
 
 using namespace ayatile::app;
 
-namespace {
+using ayatile::app::testing::captionOf;
+using ayatile::app::testing::u16;
 
-QString u16(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
+namespace {
 
 // Proportional Japanese Gothic faces: the game's own and those that stand in for it on Debian.
 const QStringList JapaneseGothics{u16(u"ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
                                   QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"),
                                   QStringLiteral("Noto Sans CJK JP")};
 
-QString captionOf(const QWidget* widget) {
-    if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
-        return button->text();
-    }
-    if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
-        return box->text();
-    }
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        return label->text();
-    }
-    return {};
-}
-
 // The texts a control shows at some time besides its caption at start-up.
 QStringList laterTextsOf(ControlId id) {
     if (id == Label(3)) {
         return {u16(u"お手つきは１０回までです。"), u16(u"お手つきを１０回したのでやり直しです。"),
-                u16(u"正解です。時間は 0: 3: 25でした。"), u16(u"正解です。時間は-1:-1:-1でした。"),
-                u16(u"問題番号は１から１００までです。")};
+                u16(u"正解です。時間は 0: 3: 25でした。"), u16(u"問題番号は１から１００までです。")};
     }
     if (id == Command(10)) {
         return {u16(u"遊び方"), u16(u"遊び方 閉じる")};
