@@ -39,15 +39,15 @@ const QStringList& gothicFamilies() {
     return installed;
 }
 
-QFont fontOf(const FontSpec& spec) {
+QFont fontOf(const FontChoice& entry) {
     QFont font;
     font.setFamilies(gothicFamilies());
-    font.setPixelSize(pixelsOfPoints(spec.points));
+    font.setPixelSize(pixelsOfPoints(entry.points));
     // The outlines are drawn as designed; hinting them for the screen costs more than all the rest of the
     // first frame's text, and at these sizes it gains little.
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setBold(spec.style == FontStyle::Bold);
-    font.setItalic(spec.style == FontStyle::Italic);
+    font.setBold(entry.style == FontStyle::Bold);
+    font.setItalic(entry.style == FontStyle::Italic);
     return font;
 }
 
@@ -144,30 +144,30 @@ void Form1::load() {
 }
 
 void Form1::buildFromTable() {
-    for (const ControlSpec& spec : Form1Layout) {
-        QWidget* widget = createControl(spec);
-        widget->setObjectName(QString::fromStdString(nameOf(spec.id)));
-        widget->setGeometry(pixelsOf(spec.left), pixelsOf(spec.top), pixelsOf(spec.width),
-                            pixelsOf(spec.height));
-        if (spec.font.points > 0) {
-            widget->setFont(fontOf(spec.font));
+    for (const ControlEntry& entry : Form1Layout) {
+        QWidget* widget = createControl(entry);
+        widget->setObjectName(QString::fromStdString(nameOf(entry.id)));
+        widget->setGeometry(pixelsOf(entry.left), pixelsOf(entry.top), pixelsOf(entry.width),
+                            pixelsOf(entry.height));
+        if (entry.font.points > 0) {
+            widget->setFont(fontOf(entry.font));
         }
-        if (kindOf(spec.id) == ControlKind::Label && !wrapsCaption(spec.id)) {
-            condenseToFit(labels_.at(static_cast<std::size_t>(spec.id.index)));
+        if (kindOf(entry.id) == ControlKind::Label && !wrapsCaption(entry.id)) {
+            condenseToFit(labels_.at(static_cast<std::size_t>(entry.id.index)));
         }
     }
 }
 
-QWidget* Form1::createControl(const ControlSpec& spec) {
-    const int index = spec.id.index;
+QWidget* Form1::createControl(const ControlEntry& entry) {
+    const int index = entry.id.index;
     const auto picture = [&](QWidget* parent) {
         auto* box = new PictureBox(index, parent);
-        if (spec.back) {
-            box->setBackColour(*spec.back);
+        if (entry.back) {
+            box->setBackColour(*entry.back);
         }
         return box;
     };
-    switch (spec.id.array) {
+    switch (entry.id.array) {
         case ControlArray::Picture1:
             return cells_.at(index) = picture(this);
         case ControlArray::Picture3:
@@ -179,29 +179,29 @@ QWidget* Form1::createControl(const ControlSpec& spec) {
         case ControlArray::Picture6:
             return horizontalLines_.at(index) = picture(this);
         case ControlArray::Command: {
-            auto* button = new QPushButton(qstringOf(spec.caption), this);
-            if (spec.back) {
-                paintButtonFace(button, *spec.back);
+            auto* button = new QPushButton(qstringOf(entry.caption), this);
+            if (entry.back) {
+                paintButtonFace(button, *entry.back);
             }
             return commands_.at(index) = button;
         }
         case ControlArray::Text: {
-            auto* box = new QLineEdit(qstringOf(spec.caption), this);
-            box->setAlignment(alignmentOf(spec.align) | Qt::AlignVCenter);
+            auto* box = new QLineEdit(qstringOf(entry.caption), this);
+            box->setAlignment(alignmentOf(entry.align) | Qt::AlignVCenter);
             return texts_.at(index) = box;
         }
         case ControlArray::Label: {
             auto* label = new QLabel(this);
             label->setTextFormat(Qt::PlainText);
-            label->setText(qstringOf(spec.caption));
+            label->setText(qstringOf(entry.caption));
             label->setWordWrap(true);
-            label->setAlignment(alignmentOf(spec.align) | Qt::AlignTop);
+            label->setAlignment(alignmentOf(entry.align) | Qt::AlignTop);
             label->setAutoFillBackground(true);
-            if (spec.back) {
-                setPaletteColour(label, QPalette::Window, *spec.back);
+            if (entry.back) {
+                setPaletteColour(label, QPalette::Window, *entry.back);
             }
-            if (spec.fore) {
-                setPaletteColour(label, QPalette::WindowText, *spec.fore);
+            if (entry.fore) {
+                setPaletteColour(label, QPalette::WindowText, *entry.fore);
             }
             return labels_.at(index) = label;
         }

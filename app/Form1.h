@@ -55,7 +55,7 @@ class Form1 : public QWidget {
 
   private:
     void buildFromTable();
-    QWidget* createControl(const ControlSpec& spec);
+    QWidget* createControl(const ControlEntry& entry);
     void connectEvents();
     void renderAll();
     void nameControls();

@@ -88,14 +88,14 @@ std::string nameOf(ControlId id);
 enum class Align { Left, Centre };
 enum class FontStyle { Regular, Bold, Italic };
 
-struct FontSpec {
+struct FontChoice {
     double points = 0;  // 0: the window's default font
     FontStyle style = FontStyle::Regular;
 };
 
-inline constexpr FontSpec WindowDefaultFont{};
+inline constexpr FontChoice WindowDefaultFont{};
 
-struct ControlSpec {
+struct ControlEntry {
     ControlId id{};
     int left = 0;  // twips
     int top = 0;
@@ -103,7 +103,7 @@ struct ControlSpec {
     int height = 0;
     std::optional<Colour> back{};  // none: the toolkit's default for the kind
     std::optional<Colour> fore{};
-    FontSpec font{};
+    FontChoice font{};
     std::string_view caption{};  // caption of a button or label, initial text of a text box
     Align align = Align::Left;
 };
@@ -111,7 +111,7 @@ struct ControlSpec {
 // ---------------------------------------------------------------------------------------------------------
 // The window.
 
-struct WindowSpec {
+struct WindowEntry {
     std::string_view title;
     int left;  // twips from the top-left corner of the screen, frame included
     int top;
@@ -119,12 +119,12 @@ struct WindowSpec {
     int height;
 };
 
-inline constexpr WindowSpec Form1Window{"morvaneギャラリー　アヤタイル四季100", 1410, 1515, 10020, 10440};
+inline constexpr WindowEntry Form1Window{"morvaneギャラリー　アヤタイル四季100", 1410, 1515, 10020, 10440};
 
 // ---------------------------------------------------------------------------------------------------------
 // Buttons.
 
-inline constexpr std::array<ControlSpec, 10> ButtonTable{{
+inline constexpr std::array<ControlEntry, 10> ButtonTable{{
     // control   left  top   width height back        fore  font        caption
     {Command(1), 8280, 1320, 1335, 615, 0x00008080, {}, {11.25}, "問題セット", Align::Centre},
     {Command(2), 8280, 1920, 1335, 615, {}, {}, {11.25}, "解答を見る", Align::Centre},
@@ -141,7 +141,7 @@ inline constexpr std::array<ControlSpec, 10> ButtonTable{{
 // ---------------------------------------------------------------------------------------------------------
 // Text boxes: default colours, text centred.
 
-inline constexpr std::array<ControlSpec, 3> TextBoxTable{{
+inline constexpr std::array<ControlEntry, 3> TextBoxTable{{
     {Text(1), 6600, 1440, 735, 420, {}, {}, {14.25}, "1", Align::Centre},
     {Text(2), 7560, 2640, 375, 375, {}, {}, {11.25}, "", Align::Centre},
     {Text(3), 7080, 3960, 2295, 495, {}, {}, {18, FontStyle::Bold}, "", Align::Centre},
@@ -165,7 +165,7 @@ inline constexpr std::string_view HelpPanelText =
 inline constexpr std::string_view WebAddressLine = "https://morvane.example/    ";
 inline constexpr std::string_view MailLine = "メール　info@morvane.example";
 
-inline constexpr std::array<ControlSpec, 14> LabelTable{{
+inline constexpr std::array<ControlEntry, 14> LabelTable{{
     // control  left  top   width height back        fore        font                       caption
     {Label(1), 6240, 1500, 1695, 495, {}, {}, {15.75}, "第　　　　問", Align::Left},
     {Label(2), 720, 6360, 3255, 255, {}, {}, {11.25}, "使用する四季の色（9色）", Align::Centre},
@@ -228,7 +228,7 @@ inline constexpr int ChipInset = 120;  // from the top-left corner of the cell
 inline constexpr int ChipSize = 375;
 
 // Picture6: horizontal lines, top to bottom. Picture5: vertical lines; the leftmost is Picture5(1).
-inline constexpr std::array<ControlSpec, 8> BlockLineTable{{
+inline constexpr std::array<ControlEntry, 8> BlockLineTable{{
     {Picture6(0), 360, 240, 5655, 135},
     {Picture6(1), 360, 2160, 5655, 135},
     {Picture6(2), 360, 4080, 5655, 135},
@@ -240,7 +240,7 @@ inline constexpr std::array<ControlSpec, 8> BlockLineTable{{
 }};
 
 // The palette row in the spring colours, and the selected-colour window Picture2(9).
-inline constexpr std::array<ControlSpec, 10> PaletteTable{{
+inline constexpr std::array<ControlEntry, 10> PaletteTable{{
     {Picture2(0), 360, 6840, 375, 375, 0x00C0E0FF},
     {Picture2(1), 840, 6840, 375, 375, 0x0080FFFF},
     {Picture2(2), 1320, 6840, 375, 375, 0x0000FFFF},
@@ -256,8 +256,8 @@ inline constexpr std::array<ControlSpec, 10> PaletteTable{{
 inline constexpr std::size_t ControlCount = 81 + 81 + 8 + 10 + 10 + 3 + 14;
 
 // Every control in creation order: a cell comes before its chip, since the chip is the cell's child.
-constexpr std::array<ControlSpec, ControlCount> layoutTable() {
-    std::array<ControlSpec, ControlCount> table{};
+constexpr std::array<ControlEntry, ControlCount> layoutTable() {
+    std::array<ControlEntry, ControlCount> table{};
     std::size_t n = 0;
     for (int k = 0; k < 81; ++k) {
         table[n++] = {Picture1(k), CellOffsets[k % 9], CellOffsets[k / 9], CellSize, CellSize};
@@ -265,34 +265,34 @@ constexpr std::array<ControlSpec, ControlCount> layoutTable() {
     for (int k = 0; k < 81; ++k) {
         table[n++] = {Picture3(k), ChipInset, ChipInset, ChipSize, ChipSize};
     }
-    for (const auto& spec : BlockLineTable) {
-        table[n++] = spec;
+    for (const auto& entry : BlockLineTable) {
+        table[n++] = entry;
     }
-    for (const auto& spec : PaletteTable) {
-        table[n++] = spec;
+    for (const auto& entry : PaletteTable) {
+        table[n++] = entry;
     }
-    for (const auto& spec : ButtonTable) {
-        table[n++] = spec;
+    for (const auto& entry : ButtonTable) {
+        table[n++] = entry;
     }
-    for (const auto& spec : TextBoxTable) {
-        table[n++] = spec;
+    for (const auto& entry : TextBoxTable) {
+        table[n++] = entry;
     }
-    for (const auto& spec : LabelTable) {
-        table[n++] = spec;
+    for (const auto& entry : LabelTable) {
+        table[n++] = entry;
     }
     return table;
 }
 
-inline constexpr std::array<ControlSpec, ControlCount> Form1Layout = layoutTable();
+inline constexpr std::array<ControlEntry, ControlCount> Form1Layout = layoutTable();
 
-constexpr bool fallsOnWholePixels(const ControlSpec& spec) {
-    return spec.left % TwipsPerPixel == 0 && spec.top % TwipsPerPixel == 0 &&
-           spec.width % TwipsPerPixel == 0 && spec.height % TwipsPerPixel == 0;
+constexpr bool fallsOnWholePixels(const ControlEntry& entry) {
+    return entry.left % TwipsPerPixel == 0 && entry.top % TwipsPerPixel == 0 &&
+           entry.width % TwipsPerPixel == 0 && entry.height % TwipsPerPixel == 0;
 }
 
 constexpr bool everyControlOnWholePixels() {
-    for (const auto& spec : Form1Layout) {
-        if (!fallsOnWholePixels(spec)) {
+    for (const auto& entry : Form1Layout) {
+        if (!fallsOnWholePixels(entry)) {
             return false;
         }
     }
@@ -307,12 +307,12 @@ struct Extent {
 };
 constexpr Extent clientExtent() {
     Extent extent{0, 0};
-    for (const auto& spec : Form1Layout) {
-        if (spec.id.array == ControlArray::Picture3) {
+    for (const auto& entry : Form1Layout) {
+        if (entry.id.array == ControlArray::Picture3) {
             continue;
         }
-        extent.width = std::max(extent.width, spec.left + spec.width);
-        extent.height = std::max(extent.height, spec.top + spec.height);
+        extent.width = std::max(extent.width, entry.left + entry.width);
+        extent.height = std::max(extent.height, entry.top + entry.height);
     }
     return extent;
 }

@@ -164,19 +164,19 @@ class LookTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QFont>("font");
         QTest::addColumn<bool>("ownFont");  // false: the window's default font, which need not be Japanese
-        for (const ControlSpec& spec : Form1Layout) {
-            const ControlKind kind = kindOf(spec.id);
+        for (const ControlEntry& entry : Form1Layout) {
+            const ControlKind kind = kindOf(entry.id);
             if (kind == ControlKind::PictureBox) {
                 continue;
             }
-            const QWidget* widget = form_->control(spec.id);
-            const QString name = QString::fromStdString(nameOf(spec.id));
-            QStringList texts = laterTextsOf(spec.id);
+            const QWidget* widget = form_->control(entry.id);
+            const QString name = QString::fromStdString(nameOf(entry.id));
+            QStringList texts = laterTextsOf(entry.id);
             texts.prepend(captionOf(widget));
             for (qsizetype i = 0; i < texts.size(); ++i) {
                 if (!texts[i].isEmpty()) {
                     QTest::addRow("%s #%d", qPrintable(name), int(i))
-                        << texts[i] << widget->font() << (spec.font.points > 0);
+                        << texts[i] << widget->font() << (entry.font.points > 0);
                 }
             }
         }
@@ -220,15 +220,15 @@ class LookTest : public QObject {
         // the sub-pixel shifts of centred text (under 15 of 255 on every control here).
         const QImage averaged = fine.scaled(coarse.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                     .convertToFormat(QImage::Format_RGB32);
-        for (const ControlSpec& spec : Form1Layout) {
-            const QWidget* widget = form_->control(spec.id);
+        for (const ControlEntry& entry : Form1Layout) {
+            const QWidget* widget = form_->control(entry.id);
             const QRect rect(widget->mapTo(form_.get(), QPoint(0, 0)), widget->size());
             const double difference = meanDifference(averaged.copy(rect), coarse.copy(rect));
             QVERIFY2(difference < 24, qPrintable(QStringLiteral("%1 differs by %2 on average")
-                                                     .arg(QString::fromStdString(nameOf(spec.id)))
+                                                     .arg(QString::fromStdString(nameOf(entry.id)))
                                                      .arg(difference)));
             // Flat surfaces keep their exact colour at the matching device pixel.
-            if (kindOf(spec.id) == ControlKind::PictureBox) {
+            if (kindOf(entry.id) == ControlKind::PictureBox) {
                 const QPoint centre = rect.center();
                 QCOMPARE(fine.pixel(centre * 2), coarse.pixel(centre));
             }
