@@ -160,13 +160,8 @@ void Form1::buildFromTable() {
 
 QWidget* Form1::createControl(const ControlEntry& entry) {
     const int index = entry.id.index;
-    const auto picture = [&](QWidget* parent) {
-        auto* box = new PictureBox(index, parent);
-        if (entry.back) {
-            box->setBackColour(*entry.back);
-        }
-        return box;
-    };
+    // A box's colour is part of the game's state; the first render gives it.
+    const auto picture = [&](QWidget* parent) { return new PictureBox(index, parent); };
     switch (entry.id.array) {
         case ControlArray::Picture1:
             return cells_.at(index) = picture(this);

@@ -239,18 +239,19 @@ inline constexpr std::array<ControlEntry, 8> BlockLineTable{{
     {Picture5(3), 6000, 240, 135, 5895},
 }};
 
-// The palette row in the spring colours, and the selected-colour window Picture2(9).
+// The palette row and the selected-colour window Picture2(9). Their colours are the game's own state (the
+// spring palette at start-up), so the window takes them from the game like every other box colour.
 inline constexpr std::array<ControlEntry, 10> PaletteTable{{
-    {Picture2(0), 360, 6840, 375, 375, 0x00C0E0FF},
-    {Picture2(1), 840, 6840, 375, 375, 0x0080FFFF},
-    {Picture2(2), 1320, 6840, 375, 375, 0x0000FFFF},
-    {Picture2(3), 1800, 6840, 375, 375, 0x00FFC0FF},
-    {Picture2(4), 2280, 6840, 375, 375, 0x00FFFFC0},
-    {Picture2(5), 2760, 6840, 375, 375, 0x00FFFF80},
-    {Picture2(6), 3240, 6840, 375, 375, 0x00C0FFC0},
-    {Picture2(7), 3720, 6840, 375, 375, 0x00FF00FF},
-    {Picture2(8), 4200, 6840, 375, 375, 0x00FFC0C0},
-    {Picture2(9), 5040, 6600, 855, 855, 0x00FFC0C0},
+    {Picture2(0), 360, 6840, 375, 375},
+    {Picture2(1), 840, 6840, 375, 375},
+    {Picture2(2), 1320, 6840, 375, 375},
+    {Picture2(3), 1800, 6840, 375, 375},
+    {Picture2(4), 2280, 6840, 375, 375},
+    {Picture2(5), 2760, 6840, 375, 375},
+    {Picture2(6), 3240, 6840, 375, 375},
+    {Picture2(7), 3720, 6840, 375, 375},
+    {Picture2(8), 4200, 6840, 375, 375},
+    {Picture2(9), 5040, 6600, 855, 855},
 }};
 
 inline constexpr std::size_t ControlCount = 81 + 81 + 8 + 10 + 10 + 3 + 14;
