@@ -152,6 +152,10 @@ void Form1::buildFromTable() {
         if (entry.font.points > 0) {
             widget->setFont(fontOf(entry.font));
         }
+        if (kindOf(entry.id) == ControlKind::TextBox) {
+            // A box made with its text lays it out in the window's font and then again in its own.
+            texts_.at(static_cast<std::size_t>(entry.id.index))->setText(qstringOf(entry.caption));
+        }
         if (kindOf(entry.id) == ControlKind::Label && !wrapsCaption(entry.id)) {
             condenseToFit(labels_.at(static_cast<std::size_t>(entry.id.index)));
         }
@@ -181,7 +185,8 @@ QWidget* Form1::createControl(const ControlEntry& entry) {
             return commands_.at(index) = button;
         }
         case ControlArray::Text: {
-            auto* box = new QLineEdit(qstringOf(entry.caption), this);
+            // The text comes once the font is on; see buildFromTable.
+            auto* box = new QLineEdit(this);
             box->setAlignment(alignmentOf(entry.align) | Qt::AlignVCenter);
             return texts_.at(index) = box;
         }
