@@ -35,21 +35,7 @@ QColor PictureBox::fillColour() const {
 void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), fillColour());
-    if (!qFuzzyCompare(devicePixelRatio(), 1.0)) {
-        qDrawShadePanel(&painter, rect(), palette(), /*sunken=*/true, /*lineWidth=*/1);
-        return;
-    }
-    // On a plain screen the sunken one-pixel frame is four strips: dark along the top and the left, light
-    // along the bottom and the right, as qDrawShadePanel draws it. Filling them directly spares the pen
-    // set-up and line drawing of some two hundred boxes in the first frame.
-    const int w = width();
-    const int h = height();
-    const QColor shade = palette().dark().color();
-    const QColor light = palette().light().color();
-    painter.fillRect(0, 0, w - 1, 1, shade);
-    painter.fillRect(0, 0, 1, h - 1, shade);
-    painter.fillRect(0, h - 1, w, 1, light);
-    painter.fillRect(w - 1, 0, 1, h - 1, light);
+    qDrawShadePanel(&painter, rect(), palette(), /*sunken=*/true, /*lineWidth=*/1);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
