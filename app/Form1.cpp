@@ -27,10 +27,13 @@ QString qstringOf(std::string_view text) {
 // which is much of its start-up.
 const QStringList& gothicFamilies() {
     static const QStringList installed = [] {
+        // One look at the list of installed families: asking for each face by name would run fontconfig's
+        // substitution rules once a face.
+        const QStringList available = QFontDatabase::families();
         QStringList families;
         for (const QString& family : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
                                       QStringLiteral("Noto Sans CJK JP")}) {
-            if (QFontDatabase::hasFamily(family)) {
+            if (available.contains(family, Qt::CaseInsensitive)) {
                 families.append(family);
             }
         }

@@ -22,19 +22,23 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # The window opens at 94, 101 px; the top-left corner of the title banner (client 421, 11) turns its
 # yellow (255, 255, 128) when the first frame is on the screen. The bare Qt window draws the same pixel.
 median() { awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-measure() {
-  local program=$1 results=()
-  for _ in $(seq "$runs"); do
-    results+=("$("$probe" 515 112 ffff80 300 -- "$program" 2>/dev/null)")
-  done
-  ms=$(printf '%s\n' "${results[@]}" | sed -E 's/.*first_frame_ms=([0-9.]+).*/\1/' | sort -n)
-  kib=$(printf '%s\n' "${results[@]}" | sed -E 's/.*peak_rss_kib=([0-9]+).*/\1/' | sort -n)
+report() {
+  local results=$1 ms kib
+  ms=$(sed -E 's/.*first_frame_ms=([0-9.]+).*/\1/' <<<"$results" | sort -n)
+  kib=$(sed -E 's/.*peak_rss_kib=([0-9]+).*/\1/' <<<"$results" | sort -n)
   echo "  first frame: median $(median <<<"$ms") ms, min $(head -1 <<<"$ms") ms, max $(tail -1 <<<"$ms") ms"
   echo "  peak memory (VmHWM): median $(median <<<"$kib") KiB, max $(tail -1 <<<"$kib") KiB"
 }
 
-echo "runs: $runs of each program"
+# The two programs take turns, so that a slow spell of the machine weighs on both alike.
+game_results="" bare_results=""
+for _ in $(seq "$runs"); do
+  game_results+="$("$probe" 515 112 ffff80 300 -- "$game" 2>/dev/null)"$'\n'
+  bare_results+="$("$probe" 515 112 ffff80 300 -- "$bare" 2>/dev/null)"$'\n'
+done
+
+echo "runs: $runs of each program, taking turns"
 echo "the game ($game):"
-measure "$game"
+report "$(grep first_frame_ms <<<"$game_results")"
 echo "a bare Qt window, for comparison:"
-measure "$bare"
+report "$(grep first_frame_ms <<<"$bare_results")"

@@ -4,7 +4,7 @@
 # costs a second.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev fonts-ipafont-gothic)
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libfontconfig-dev fonts-ipafont-gothic)
 if [ "${1:-test}" = test ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev

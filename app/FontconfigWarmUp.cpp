@@ -1,0 +1,25 @@
+#include "app/FontconfigWarmUp.h"
+
+#ifdef AYATILE_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace ayatile::app {
+
+FontconfigWarmUp::FontconfigWarmUp() {
+#ifdef AYATILE_HAVE_FONTCONFIG
+    thread_ = std::thread([] { FcInit(); });
+#endif
+}
+
+FontconfigWarmUp::~FontconfigWarmUp() {
+    wait();
+}
+
+void FontconfigWarmUp::wait() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+}  // namespace ayatile::app
