@@ -8,12 +8,8 @@ namespace ayatile::app {
 
 FontconfigWarmUp::FontconfigWarmUp() {
 #ifdef AYATILE_HAVE_FONTCONFIG
-    thread_ = std::thread([] { FcInit(); });
+    thread_ = std::jthread([] { FcInit(); });
 #endif
-}
-
-FontconfigWarmUp::~FontconfigWarmUp() {
-    wait();
 }
 
 void FontconfigWarmUp::wait() {

@@ -14,15 +14,11 @@ namespace ayatile::app {
 class FontconfigWarmUp {
   public:
     FontconfigWarmUp();
-    ~FontconfigWarmUp();
-
-    FontconfigWarmUp(const FontconfigWarmUp&) = delete;
-    FontconfigWarmUp& operator=(const FontconfigWarmUp&) = delete;
 
     void wait();
 
   private:
-    std::thread thread_;
+    std::jthread thread_;  // joined at the latest when the warm-up goes out of scope
 };
 
 }  // namespace ayatile::app
