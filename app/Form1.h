@@ -57,38 +57,41 @@ class Form1 : public QWidget {
     void buildFromTable();
     QWidget* createControl(const ControlEntry& entry);
     void connectEvents();
-    void renderAll();
+    void showModel(bool everything);
     void nameControls();
     void nameCell(std::size_t k);
     void namePaletteRow();
-    void syncTimer();
+    void placeOnItsScreen();
     void fitOuterSize();
 
-    // One event: its handler runs on the model, then the window shows the outcome.
+    // One event: its handler runs on the model to the end, then the window shows the outcome.
     template <typename Handler>
-    void answer(Handler&& handler) {
+    void runHandler(Handler&& handler) {
         std::forward<Handler>(handler)(game_);
         refresh();
     }
 
     Game game_;
-    Controls shown_;  // the controls as the widgets show them now
-    unsigned beepsSounded_ = 0;
+
+    // What the widgets show now.
+    struct Shown {
+        Controls controls;
+        std::array<bool, CellCount> given{};
+        unsigned beeps = 0;
+    };
+    Shown shown_;
+
     std::function<void()> beeper_;
     QTimer timer1_;
 
-    std::array<PictureBox*, 81> cells_{};
-    std::array<PictureBox*, 81> chips_{};
+    std::array<PictureBox*, CellCount> cells_{};
+    std::array<PictureBox*, CellCount> chips_{};
     std::array<PictureBox*, 10> paletteBoxes_{};
     std::array<PictureBox*, 4> verticalLines_{};    // Picture5
     std::array<PictureBox*, 4> horizontalLines_{};  // Picture6
     std::array<QPushButton*, 11> commands_{};       // Command1 to Command10 at their own numbers
     std::array<QLineEdit*, 4> texts_{};             // Text1 to Text3
     std::array<QLabel*, 16> labels_{};              // Label1 to Label15 (there is no Label13)
-
-    // Which cells showed a colour right after the last set: those are given, any other coloured cell was
-    // placed by the player.
-    std::array<bool, 81> givenAtSet_{};
 
     // The outer size is reached once the platform reports the frame; until the player resizes the window,
     // a change of frame is fitted again.

@@ -6,146 +6,52 @@
 
 #include <algorithm>
 #include <array>
-#include <compare>
 #include <cstddef>
-#include <optional>
-#include <string>
 #include <string_view>
 
-#include "palette/Colour.h"
+#include "app/LayoutTypes.h"
+#include "bank/ProblemBank.h"
+#include "play/Messages.h"
 
 namespace ayatile::app {
-
-inline constexpr int TwipsPerPixel = 15;
-
-constexpr int pixelsOf(int twips) {
-    return twips / TwipsPerPixel;
-}
-
-// Font sizes are in points at 96 dots per inch; the window uses pixel sizes so that text keeps to the
-// same scale as the twips.
-constexpr int pixelsOfPoints(double points) {
-    const double pixels = points * 96.0 / 72.0;
-    const int whole = static_cast<int>(pixels);
-    return pixels - whole >= 0.5 ? whole + 1 : whole;
-}
-static_assert(pixelsOfPoints(11.25) == 15 && pixelsOfPoints(15.75) == 21 && pixelsOfPoints(20.25) == 27);
-
-enum class ControlArray { Command, Text, Label, Picture1, Picture2, Picture3, Picture5, Picture6 };
-
-// A control by its name: Command1 is {Command, 1}, Picture1(0) is {Picture1, 0}.
-struct ControlId {
-    ControlArray array;
-    int index;
-
-    friend constexpr bool operator==(ControlId, ControlId) = default;
-    friend constexpr auto operator<=>(ControlId, ControlId) = default;
-};
-
-constexpr ControlId Command(int n) {
-    return {ControlArray::Command, n};
-}
-constexpr ControlId Text(int n) {
-    return {ControlArray::Text, n};
-}
-constexpr ControlId Label(int n) {
-    return {ControlArray::Label, n};
-}
-constexpr ControlId Picture1(int k) {
-    return {ControlArray::Picture1, k};
-}
-constexpr ControlId Picture2(int k) {
-    return {ControlArray::Picture2, k};
-}
-constexpr ControlId Picture3(int k) {
-    return {ControlArray::Picture3, k};
-}
-constexpr ControlId Picture5(int n) {
-    return {ControlArray::Picture5, n};
-}
-constexpr ControlId Picture6(int n) {
-    return {ControlArray::Picture6, n};
-}
-
-enum class ControlKind { Button, TextBox, Label, PictureBox };
-
-constexpr ControlKind kindOf(ControlId id) {
-    switch (id.array) {
-        case ControlArray::Command:
-            return ControlKind::Button;
-        case ControlArray::Text:
-            return ControlKind::TextBox;
-        case ControlArray::Label:
-            return ControlKind::Label;
-        default:
-            return ControlKind::PictureBox;
-    }
-}
-
-// "Command1", "Text3", "Picture1(40)": the name a control goes by, also its Qt object name.
-std::string nameOf(ControlId id);
-
-enum class Align { Left, Centre };
-enum class FontStyle { Regular, Bold, Italic };
-
-struct FontChoice {
-    double points = 0;  // 0: the window's default font
-    FontStyle style = FontStyle::Regular;
-};
-
-inline constexpr FontChoice WindowDefaultFont{};
-
-struct ControlEntry {
-    ControlId id{};
-    int left = 0;  // twips
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::optional<Colour> back{};  // none: the toolkit's default for the kind
-    std::optional<Colour> fore{};
-    FontChoice font{};
-    std::string_view caption{};  // caption of a button or label, initial text of a text box
-    Align align = Align::Left;
-};
 
 // ---------------------------------------------------------------------------------------------------------
 // The window.
 
-struct WindowEntry {
-    std::string_view title;
-    int left;  // twips from the top-left corner of the screen, frame included
-    int top;
-    int width;  // outer size, frame and title bar included
-    int height;
-};
-
+// The title holds a wide blank (U+3000) between the two names.
 inline constexpr WindowEntry Form1Window{"morvaneギャラリー　アヤタイル四季100", 1410, 1515, 10020, 10440};
 
 // ---------------------------------------------------------------------------------------------------------
 // Buttons.
 
-inline constexpr std::array<ControlEntry, 10> ButtonTable{{
-    // control   left  top   width height back        fore  font        caption
-    {Command(1), 8280, 1320, 1335, 615, 0x00008080, {}, {11.25}, "問題セット", Align::Centre},
-    {Command(2), 8280, 1920, 1335, 615, {}, {}, {11.25}, "解答を見る", Align::Centre},
-    {Command(3), 7920, 1320, 375, 375, {}, {}, WindowDefaultFont, "▲", Align::Centre},
-    {Command(4), 7920, 1680, 375, 375, {}, {}, WindowDefaultFont, "▼", Align::Centre},
-    {Command(5), 6360, 4920, 1575, 495, {}, {}, {18}, "春", Align::Centre},
-    {Command(6), 8040, 4920, 1575, 495, 0x0000FF00, {}, {18}, "夏", Align::Centre},
-    {Command(7), 6360, 5400, 1575, 495, 0x000000FF, {}, {18}, "秋", Align::Centre},
-    {Command(8), 8040, 5400, 1575, 495, 0x00808080, {}, {18}, "冬", Align::Centre},
-    {Command(9), 6360, 2040, 1935, 495, {}, {}, {11.25}, "乱数で問題を選ぶ", Align::Centre},
-    {Command(10), 7800, 8640, 1935, 375, {}, {}, {11.25}, "遊び方　閉じる", Align::Centre},
-}};
+// clang-format off
+inline constexpr std::array ButtonTable{
+    //           control      left  top   width height back        fore  font               caption
+    ControlEntry{Command(1),  8280, 1320, 1335, 615,   0x00008080, {},   {11.25},           "問題セット",       Align::Centre},
+    ControlEntry{Command(2),  8280, 1920, 1335, 615,   {},         {},   {11.25},           "解答を見る",       Align::Centre},
+    ControlEntry{Command(3),  7920, 1320, 375,  375,   {},         {},   WindowDefaultFont, "▲",                Align::Centre},
+    ControlEntry{Command(4),  7920, 1680, 375,  375,   {},         {},   WindowDefaultFont, "▼",                Align::Centre},
+    ControlEntry{Command(5),  6360, 4920, 1575, 495,   {},         {},   {18},              "春",               Align::Centre},
+    ControlEntry{Command(6),  8040, 4920, 1575, 495,   0x0000FF00, {},   {18},              "夏",               Align::Centre},
+    ControlEntry{Command(7),  6360, 5400, 1575, 495,   0x000000FF, {},   {18},              "秋",               Align::Centre},
+    ControlEntry{Command(8),  8040, 5400, 1575, 495,   0x00808080, {},   {18},              "冬",               Align::Centre},
+    ControlEntry{Command(9),  6360, 2040, 1935, 495,   {},         {},   {11.25},           "乱数で問題を選ぶ", Align::Centre},
+    ControlEntry{Command(10), 7800, 8640, 1935, 375,   {},         {},   {11.25},           messages::HelpCloseAtStart, Align::Centre},
+};
+// clang-format on
 
 // ---------------------------------------------------------------------------------------------------------
 // Text boxes: default colours, text centred.
 
-inline constexpr std::array<ControlEntry, 3> TextBoxTable{{
-    {Text(1), 6600, 1440, 735, 420, {}, {}, {14.25}, "1", Align::Centre},
-    {Text(2), 7560, 2640, 375, 375, {}, {}, {11.25}, "", Align::Centre},
-    {Text(3), 7080, 3960, 2295, 495, {}, {}, {18, FontStyle::Bold}, "", Align::Centre},
-}};
+// Their texts are the game's own state (Text1 starts at "1"), so the window takes them from the game.
+// clang-format off
+inline constexpr std::array TextBoxTable{
+    //           control  left  top   width height back fore  font                      caption
+    ControlEntry{Text(1), 6600, 1440, 735,  420,   {},  {},   {14.25},                  {}, Align::Centre},
+    ControlEntry{Text(2), 7560, 2640, 375,  375,   {},  {},   {11.25},                  {}, Align::Centre},
+    ControlEntry{Text(3), 7080, 3960, 2295, 495,   {},  {},   {18, FontStyle::Bold},    {}, Align::Centre},
+};
+// clang-format on
 
 // ---------------------------------------------------------------------------------------------------------
 // Labels: opaque, no frame, caption from the top, wrapped within the width and clipped.
@@ -165,50 +71,25 @@ inline constexpr std::string_view HelpPanelText =
 inline constexpr std::string_view WebAddressLine = "https://morvane.example/    ";
 inline constexpr std::string_view MailLine = "メール　info@morvane.example";
 
-inline constexpr std::array<ControlEntry, 14> LabelTable{{
-    // control  left  top   width height back        fore        font                       caption
-    {Label(1), 6240, 1500, 1695, 495, {}, {}, {15.75}, "第　　　　問", Align::Left},
-    {Label(2), 720, 6360, 3255, 255, {}, {}, {11.25}, "使用する四季の色（9色）", Align::Centre},
-    {Label(3), 6240, 3120, 3375, 735, 0x00FFC0C0, 0x000000C0, {11.25, FontStyle::Bold}, "", Align::Centre},
-    {Label(4), 6240, 2760, 2295, 375, {}, {}, {11.25}, "お手つき回数　　　　回", Align::Left},
-    {Label(5), 4920, 6240, 975, 375, {}, {}, {11.25}, "　選択色", Align::Left},
-    {Label(6),
-     120,
-     9120,
-     9615,
-     975,
-     0x00C0FFC0,
-     0x00FF8080,
-     {14.25, FontStyle::Bold},
-     RulesBandText,
-     Align::Left},
-    {Label(7), 6240, 4080, 855, 495, {}, {}, {15.75}, "時間", Align::Centre},
-    {Label(8),
-     120,
-     8040,
-     6015,
-     495,
-     0x00FFC0FF,
-     0x00FFFF00,
-     {18},
-     "morvaneギャラリー　パズルコーナー",
-     Align::Centre},
-    {Label(9),
-     6240,
-     120,
-     3375,
-     615,
-     0x0080FFFF,
-     0x000000FF,
-     {18, FontStyle::Italic},
-     "アヤタイル",
-     Align::Centre},
-    {Label(10), 6240, 6000, 3615, 3015, {}, 0x00808000, {11.25}, HelpPanelText, Align::Left},
-    {Label(11), 120, 8760, 3495, 375, {}, 0x00008000, {11.25}, WebAddressLine, Align::Left},
-    {Label(12), 6240, 720, 3375, 495, 0x00FFFFC0, 0x00FF00FF, {20.25}, "四　季　(100問）", Align::Centre},
-    {Label(14), 6600, 4560, 2775, 495, {}, {}, {12, FontStyle::Bold}, "四季の選択", Align::Centre},
-    {Label(15), 3840, 8760, 3495, 255, {}, 0x00008000, {11.25}, MailLine, Align::Left},
-}};
+// clang-format off
+inline constexpr std::array LabelTable{
+    //           control    left  top   width height back        fore        font                       caption
+    ControlEntry{Label(1),  6240, 1500, 1695, 495,   {},         {},         {15.75},                   "第　　　　問",                      Align::Left},
+    ControlEntry{Label(2),  720,  6360, 3255, 255,   {},         {},         {11.25},                   "使用する四季の色（9色）",           Align::Centre},
+    ControlEntry{Label(3),  6240, 3120, 3375, 735,   0x00FFC0C0, 0x000000C0, {11.25, FontStyle::Bold},  "",                                  Align::Centre},
+    ControlEntry{Label(4),  6240, 2760, 2295, 375,   {},         {},         {11.25},                   "お手つき回数　　　　回",            Align::Left},
+    ControlEntry{Label(5),  4920, 6240, 975,  375,   {},         {},         {11.25},                   "　選択色",                          Align::Left},
+    ControlEntry{Label(6),  120,  9120, 9615, 975,   0x00C0FFC0, 0x00FF8080, {14.25, FontStyle::Bold},  RulesBandText,                       Align::Left},
+    ControlEntry{Label(7),  6240, 4080, 855,  495,   {},         {},         {15.75},                   "時間",                              Align::Centre},
+    ControlEntry{Label(8),  120,  8040, 6015, 495,   0x00FFC0FF, 0x00FFFF00, {18},                      "morvaneギャラリー　パズルコーナー", Align::Centre},
+    ControlEntry{Label(9),  6240, 120,  3375, 615,   0x0080FFFF, 0x000000FF, {18, FontStyle::Italic},   "アヤタイル",                        Align::Centre},
+    ControlEntry{Label(10), 6240, 6000, 3615, 3015,  {},         0x00808000, {11.25},                   HelpPanelText,                       Align::Left},
+    ControlEntry{Label(11), 120,  8760, 3495, 375,   {},         0x00008000, {11.25},                   WebAddressLine,                      Align::Left},
+    ControlEntry{Label(12), 6240, 720,  3375, 495,   0x00FFFFC0, 0x00FF00FF, {20.25},                   "四　季　(100問）",                  Align::Centre},
+    ControlEntry{Label(14), 6600, 4560, 2775, 495,   {},         {},         {12, FontStyle::Bold},     "四季の選択",                        Align::Centre},
+    ControlEntry{Label(15), 3840, 8760, 3495, 255,   {},         0x00008000, {11.25},                   MailLine,                            Align::Left},
+};
+// clang-format on
 
 // The status line, the rules band and the help panel wrap their text over several lines; every other label
 // caption is one line, which the window keeps whole.
@@ -228,42 +109,51 @@ inline constexpr int ChipInset = 120;  // from the top-left corner of the cell
 inline constexpr int ChipSize = 375;
 
 // Picture6: horizontal lines, top to bottom. Picture5: vertical lines; the leftmost is Picture5(1).
-inline constexpr std::array<ControlEntry, 8> BlockLineTable{{
-    {Picture6(0), 360, 240, 5655, 135},
-    {Picture6(1), 360, 2160, 5655, 135},
-    {Picture6(2), 360, 4080, 5655, 135},
-    {Picture6(3), 360, 6000, 5655, 135},
-    {Picture5(0), 2160, 240, 135, 5895},
-    {Picture5(1), 240, 240, 135, 5895},
-    {Picture5(2), 4080, 240, 135, 5895},
-    {Picture5(3), 6000, 240, 135, 5895},
-}};
+// clang-format off
+inline constexpr std::array BlockLineTable{
+    //           control      left  top  width height
+    ControlEntry{Picture6(0), 360,  240,  5655, 135},
+    ControlEntry{Picture6(1), 360,  2160, 5655, 135},
+    ControlEntry{Picture6(2), 360,  4080, 5655, 135},
+    ControlEntry{Picture6(3), 360,  6000, 5655, 135},
+    ControlEntry{Picture5(0), 2160, 240,  135,  5895},
+    ControlEntry{Picture5(1), 240,  240,  135,  5895},
+    ControlEntry{Picture5(2), 4080, 240,  135,  5895},
+    ControlEntry{Picture5(3), 6000, 240,  135,  5895},
+};
+// clang-format on
 
 // The palette row and the selected-colour window Picture2(9). Their colours are the game's own state (the
 // spring palette at start-up), so the window takes them from the game like every other box colour.
-inline constexpr std::array<ControlEntry, 10> PaletteTable{{
-    {Picture2(0), 360, 6840, 375, 375},
-    {Picture2(1), 840, 6840, 375, 375},
-    {Picture2(2), 1320, 6840, 375, 375},
-    {Picture2(3), 1800, 6840, 375, 375},
-    {Picture2(4), 2280, 6840, 375, 375},
-    {Picture2(5), 2760, 6840, 375, 375},
-    {Picture2(6), 3240, 6840, 375, 375},
-    {Picture2(7), 3720, 6840, 375, 375},
-    {Picture2(8), 4200, 6840, 375, 375},
-    {Picture2(9), 5040, 6600, 855, 855},
-}};
+// clang-format off
+inline constexpr std::array PaletteTable{
+    //           control      left  top   width height
+    ControlEntry{Picture2(0), 360,  6840, 375, 375},
+    ControlEntry{Picture2(1), 840,  6840, 375, 375},
+    ControlEntry{Picture2(2), 1320, 6840, 375, 375},
+    ControlEntry{Picture2(3), 1800, 6840, 375, 375},
+    ControlEntry{Picture2(4), 2280, 6840, 375, 375},
+    ControlEntry{Picture2(5), 2760, 6840, 375, 375},
+    ControlEntry{Picture2(6), 3240, 6840, 375, 375},
+    ControlEntry{Picture2(7), 3720, 6840, 375, 375},
+    ControlEntry{Picture2(8), 4200, 6840, 375, 375},
+    ControlEntry{Picture2(9), 5040, 6600, 855, 855},
+};
+// clang-format on
 
-inline constexpr std::size_t ControlCount = 81 + 81 + 8 + 10 + 10 + 3 + 14;
+// Every cell and chip, and every row of the tables.
+inline constexpr std::size_t ControlCount = 2 * std::size_t{CellCount} + BlockLineTable.size() +
+                                            PaletteTable.size() + ButtonTable.size() + TextBoxTable.size() +
+                                            LabelTable.size();
 
 // Every control in creation order: a cell comes before its chip, since the chip is the cell's child.
 constexpr std::array<ControlEntry, ControlCount> layoutTable() {
     std::array<ControlEntry, ControlCount> table{};
     std::size_t n = 0;
-    for (int k = 0; k < 81; ++k) {
+    for (int k = 0; k < CellCount; ++k) {
         table[n++] = {Picture1(k), CellOffsets[k % 9], CellOffsets[k / 9], CellSize, CellSize};
     }
-    for (int k = 0; k < 81; ++k) {
+    for (int k = 0; k < CellCount; ++k) {
         table[n++] = {Picture3(k), ChipInset, ChipInset, ChipSize, ChipSize};
     }
     for (const auto& entry : BlockLineTable) {
@@ -302,10 +192,6 @@ constexpr bool everyControlOnWholePixels() {
 static_assert(everyControlOnWholePixels(), "at 96 dpi every control lands on whole pixels");
 
 // The smallest client area that shows every control whole (chips lie inside their cells).
-struct Extent {
-    int width;
-    int height;
-};
 constexpr Extent clientExtent() {
     Extent extent{0, 0};
     for (const auto& entry : Form1Layout) {
@@ -322,7 +208,7 @@ constexpr Extent clientExtent() {
 // Stacking, from the top: buttons, text boxes and picture boxes above all labels. Chips are not listed: each
 // lies in its own cell, above the cell's surface.
 
-inline constexpr std::size_t StackedCount = ControlCount - 81;
+inline constexpr std::size_t StackedCount = ControlCount - std::size_t{CellCount};
 
 constexpr std::array<ControlId, StackedCount> stackingOrder() {
     std::array<ControlId, StackedCount> order{};
@@ -362,7 +248,9 @@ inline constexpr std::array<ControlId, StackedCount> StackingOrder = stackingOrd
 // Keyboard focus: every button, text box and picture box in the order Tab visits them; then back to the
 // first. Hidden chips are passed over.
 
-inline constexpr std::size_t FocusableCount = 10 + 3 + 81 + 81 + 10 + 8;
+inline constexpr std::size_t FocusableCount = ButtonTable.size() + TextBoxTable.size() +
+                                              2 * std::size_t{CellCount} + PaletteTable.size() +
+                                              BlockLineTable.size();
 
 constexpr std::array<ControlId, FocusableCount> tabOrder() {
     std::array<ControlId, FocusableCount> order{};

@@ -39,7 +39,6 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-    // A double click arrives as a press of its own here, so a quick second click counts like the first.
     event->accept();
     if (event->button() == Qt::LeftButton) {
         leftButtonDown_ = true;
@@ -56,6 +55,12 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     if (rect().contains(event->position().toPoint())) {
         emit clicked(index_);
     }
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The toolkit would take this for a press; the release that follows it then finds no press to end.
+    event->accept();
+    leftButtonDown_ = false;
 }
 
 }  // namespace ayatile::app

@@ -8,16 +8,15 @@ namespace ayatile::app {
 
 // A plain coloured rectangle with a thin sunken frame: a board cell, an answer chip, a block line, a palette
 // box or the selected-colour window. It raises MouseDown when a mouse button goes down on it and Click when
-// the left button that went down on it comes up again inside it, always in that order. A shown child box
-// takes the clicks that land on it; a hidden one lets them through to its parent. It can take the keyboard
-// focus but answers no keys.
+// the left button that went down on it comes up again inside it, always in that order. The second press of a
+// double click raises neither: players double-click out of habit, and one click is what they mean. A shown
+// child box takes the clicks that land on it; a hidden one lets them through to its parent. It can take the
+// keyboard focus but answers no keys.
 class PictureBox : public QWidget {
     Q_OBJECT
 
   public:
     PictureBox(int index, QWidget* parent);
-
-    int index() const { return index_; }
 
     // The exact colour the game wrote; DefaultBoxColour until it writes one.
     Colour backColour() const { return backColour_; }
@@ -34,6 +33,7 @@ class PictureBox : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     int index_;

@@ -19,6 +19,8 @@ using RecordTable = std::array<std::optional<Record>, ProblemCount + 1>;
 struct ProblemBank {
     RecordTable GivenTable;
     RecordTable AnswerTable;
+
+    friend bool operator==(const ProblemBank&, const ProblemBank&) = default;
 };
 
 // Writes the built-in given records of problems 1 to 100, in ascending order, then their answer records.

@@ -24,4 +24,11 @@ inline constexpr std::uint8_t blueOf(Colour c) {
 // The colour of a cell that holds no colour yet. No season colour equals it.
 inline constexpr Colour BlankColour = 0x00C0C0C0;
 
+// The colour of the block lines once a problem is set.
+inline constexpr Colour BlockLineColour = 0x00FFC0C0;
+
+// The colour of a box that has not been given one: the toolkit's own background for boxes. The high bit
+// marks a system colour, which no colour the game writes ever has, so it never reads back equal to one.
+inline constexpr Colour DefaultBoxColour = 0x8000000F;
+
 }  // namespace ayatile

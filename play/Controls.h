@@ -6,12 +6,9 @@
 #include <string>
 
 #include "palette/Colour.h"
+#include "play/Messages.h"
 
 namespace ayatile {
-
-// The colour of a box that has not been given one: the toolkit's own background for boxes. The high bit
-// marks a system colour, which no colour the game writes ever has, so it never reads back equal to one.
-inline constexpr Colour DefaultBoxColour = 0x8000000F;
 
 // A picture box: a cell, a palette box, an answer chip or a block line.
 struct ColourBox {
@@ -53,7 +50,7 @@ struct Controls {
     std::string Text3;                     // elapsed time
     std::string Label3;                    // status line
     bool Label10Visible = true;            // help panel
-    std::string Command10Caption = "遊び方　閉じる";
+    std::string Command10Caption{messages::HelpCloseAtStart};
     TimerControl Timer1;
 
     friend bool operator==(const Controls&, const Controls&) = default;

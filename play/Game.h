@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -23,8 +24,14 @@ struct Game {
     ProblemBank Bank;
     RandomPick random;
 
+    // Which cells the last set painted with a given colour. A coloured cell that is not given was placed
+    // by the player; the window names the two apart for screen readers.
+    std::array<bool, CellCount> Given{};
+
     // System beeps sounded so far; the window sounds one for each new count.
     unsigned beeps = 0;
+
+    friend bool operator==(const Game&, const Game&) = default;
 };
 
 }  // namespace ayatile

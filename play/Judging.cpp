@@ -77,6 +77,8 @@ void Picture1_Click(Game& game, int index) {
     if (index < 0 || index >= CellCount || !boardIsSet(game)) {
         return;
     }
+    // Both boxes are written before the click is judged, whatever follows: after a loss this is what shows
+    // the count of 10 and the frozen time again. Keep them first.
     game.controls.Text2 = countText(game.MissCount);
     game.controls.Text3 = game.TimeText;
     if (game.MissCount < MissLimit) {

@@ -14,7 +14,10 @@ class RandomPick {
         return static_cast<float>(engine_() >> 8) * scale;
     }
 
+    friend bool operator==(const RandomPick&, const RandomPick&) = default;
+
   private:
+    // A fixed seed on purpose: every run of the game draws the same sequence of problem numbers.
     std::mt19937 engine_{20061220U};
 };
 

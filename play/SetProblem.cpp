@@ -11,8 +11,6 @@ namespace ayatile {
 
 namespace {
 
-inline constexpr Colour BlockLineColour = 0x00FFC0C0;
-
 // Colour value v (1 to 9) shows the colour that palette box v - 1 holds now.
 Colour paletteColourOf(const Game& game, std::int16_t value) {
     return game.controls.Picture2[static_cast<std::size_t>(value - 1)].backColour;
@@ -34,6 +32,7 @@ void paintBoard(Game& game, const Record& givens, const Record& answers) {
     }
     for (std::size_t k = 0; k < CellCount; ++k) {
         c.Picture1[k].backColour = givens[k] == 0 ? BlankColour : paletteColourOf(game, givens[k]);
+        game.Given[k] = givens[k] != 0;
     }
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFont>
+
+#include "app/LayoutTypes.h"
+
+class QLabel;
+class QPushButton;
+
+namespace ayatile::app {
+
+// The installed faces the window's text is drawn in, in order of preference: the game's own Japanese Gothic
+// and the stand-ins for it. Looked up once, by any of a face's names, so that the choice is the same in every
+// locale.
+const QStringList& gothicFamilies();
+
+// Whether any face that draws Japanese is installed. Without one every caption is a row of boxes.
+bool japaneseFaceInstalled();
+
+// The font of a control whose table row gives it one.
+QFont fontOf(const FontChoice& choice);
+
+// A button with a back colour of its own shows that colour whole on a raised face.
+void paintButtonFace(QPushButton* button, Colour colour);
+
+// A one-line caption a little wider than its label is drawn slightly condensed, so that it stays whole.
+void condenseToFit(QLabel* label);
+
+}  // namespace ayatile::app

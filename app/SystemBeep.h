@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ayatile::app {
+
+// One system beep, the way the desktop the window is on sounds one. On X11 that is the X bell, which the
+// desktop plays (or flashes) as its user chose. Wayland has no bell of its own, so there the game plays the
+// bell of the desktop's sound theme through libcanberra, the library desktops use for event sounds; it is
+// loaded at the first beep, so a game that never misses never loads it.
+void soundSystemBeep();
+
+}  // namespace ayatile::app
