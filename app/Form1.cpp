@@ -1,6 +1,5 @@
 #include "app/Form1.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include <QGuiApplication>
@@ -322,14 +321,12 @@ void Form1::placeOnItsScreen() {
 }
 
 void Form1::fitOuterSize() {
+    // The outer size includes the frame, whatever the window manager makes of it: under a thick frame the
+    // controls at the right and bottom are cut off, as when the player makes the window smaller.
     const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    constexpr Extent controls = clientExtent();
-    const int width =
-        std::max(pixelsOf(controls.width), pixelsOf(Form1Window.width) - frame.left() - frame.right());
-    const int height =
-        std::max(pixelsOf(controls.height), pixelsOf(Form1Window.height) - frame.top() - frame.bottom());
     fittedFrame_ = frame;
-    fittedSize_ = QSize(width, height);
+    fittedSize_ = QSize(pixelsOf(Form1Window.width) - frame.left() - frame.right(),
+                        pixelsOf(Form1Window.height) - frame.top() - frame.bottom());
     resize(fittedSize_);
 }
 

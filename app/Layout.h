@@ -4,7 +4,6 @@
 // twips (1/1440 inch, 15 to a device-independent pixel), measured from the top-left corner of the client
 // area, or of the parent cell for an answer chip. Nothing here includes Qt.
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -190,19 +189,6 @@ constexpr bool everyControlOnWholePixels() {
     return true;
 }
 static_assert(everyControlOnWholePixels(), "at 96 dpi every control lands on whole pixels");
-
-// The smallest client area that shows every control whole (chips lie inside their cells).
-constexpr Extent clientExtent() {
-    Extent extent{0, 0};
-    for (const auto& entry : Form1Layout) {
-        if (entry.id.array == ControlArray::Picture3) {
-            continue;
-        }
-        extent.width = std::max(extent.width, entry.left + entry.width);
-        extent.height = std::max(extent.height, entry.top + entry.height);
-    }
-    return extent;
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // Stacking, from the top: buttons, text boxes and picture boxes above all labels. Chips are not listed: each

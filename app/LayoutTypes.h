@@ -110,9 +110,4 @@ struct WindowEntry {
     int height;
 };
 
-struct Extent {
-    int width;
-    int height;
-};
-
 }  // namespace ayatile::app

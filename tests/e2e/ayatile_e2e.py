@@ -30,6 +30,10 @@ WINDOW_SIZE = (668, 696)  # 10020 x 10440 twips; with no window manager there is
 TWIPS_PER_PIXEL = 15
 TIMEOUT = 10.0  # seconds any single wait may take
 
+# The game's environment for a player in a Japanese locale, and in the plain C one with UTF-8.
+JAPANESE_LOCALE = {"LANG": "ja_JP.UTF-8", "LC_ALL": None, "LANGUAGE": None}
+C_LOCALE = {"LANG": "C.UTF-8", "LC_ALL": None, "LANGUAGE": None}
+
 # ---------------------------------------------------------------------------------------------------
 # Colours as the screen shows them, (R, G, B).
 
@@ -176,12 +180,24 @@ def require_tools(*tools):
         sys.exit(1 if os.environ.get("CI") else 77)
 
 
+def require_locale(name):
+    """Exits like require_tools when the locale `name` ("ja_JP.UTF-8") is not installed: the game would
+    run in the C locale instead and pass for the wrong reason."""
+    def plain(locale):
+        return locale.lower().replace("-", "")
+
+    installed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    if plain(name) not in (plain(locale) for locale in installed):
+        print(f"missing locale: {name} (locale -a lists {' '.join(installed)})", file=sys.stderr)
+        sys.exit(1 if os.environ.get("CI") else 77)
+
+
 @contextlib.contextmanager
-def xvfb():
-    """A private X server on a free display number at 96 dpi; yields the DISPLAY value."""
+def xvfb(size="1280x1024"):
+    """A private X server of `size` pixels on a free display number at 96 dpi; yields the DISPLAY value."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-dpi", "96",
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24", "-dpi", "96",
          "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -208,6 +224,40 @@ def xvfb():
             server.wait()
 
 
+@contextlib.contextmanager
+def openbox(screen, tmp):
+    """Openbox on the screen with its packaged configuration, as a player's session starts it, and with a
+    home of its own under tmp so that no configuration of the machine's user is read. Yields once it
+    manages the screen, which it shows by setting _NET_SUPPORTING_WM_CHECK on the root window after it
+    has taken the window manager's part."""
+    require_tools("openbox", "xprop")
+    home = tempfile.mkdtemp(prefix="openbox-", dir=tmp)
+    env = dict(screen.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local/share"))
+    log_path = os.path.join(home, "openbox.log")
+    with open(log_path, "wb") as log:
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        def managing():
+            if manager.poll() is not None:
+                with open(log_path, "rb") as f:
+                    output = f.read().decode("utf-8", "replace").strip()
+                raise Failure(f"openbox exited with status {manager.returncode}; its output:\n{output}")
+            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=screen.env,
+                                 capture_output=True).stdout.decode()
+            return re.search(r"window id # 0x[0-9a-f]+", out)
+
+        wait_until(managing, "openbox to manage the screen")
+        yield manager
+    finally:
+        manager.terminate()
+        try:
+            manager.wait(5)
+        except subprocess.TimeoutExpired:
+            manager.kill()
+            manager.wait()
+
+
 class Screen:
     """The pointer, the keyboard and the pixels of one X display."""
 
@@ -222,7 +272,13 @@ class Screen:
         return subprocess.run(list(args), env=self.env, check=True, capture_output=True).stdout
 
     def grab(self):
-        return Shot.parse_ppm(self.output("import", "-window", "root", "-depth", "8", "ppm:-"))
+        # import rings the X bell after each grab unless told to be silent; the bells are the game's alone.
+        return Shot.parse_ppm(self.output("import", "-silent", "-window", "root", "-depth", "8", "ppm:-"))
+
+    def size(self):
+        """(width, height) of the screen in pixels."""
+        width, height = self.output("xdotool", "getdisplaygeometry").split()
+        return int(width), int(height)
 
     def click(self, *points):
         """Left clicks at each (x, y) of the screen in turn, in one run of xdotool. XTest events are taken
@@ -245,38 +301,110 @@ class Screen:
         wait_until(lambda: self.clipboard() == text, "xclip to hold the clipboard")
 
 
-def send_delete_window(display, window):
-    """Sends WM_DELETE_WINDOW to `window` through Xlib, which xdotool cannot do."""
+_XLIB = None
+
+
+def xlib():
+    """libX11 through ctypes, loaded once, with the prototypes used here."""
+    global _XLIB
+    if _XLIB is None:
+        lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XInternAtom.restype = ctypes.c_ulong
+        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        lib.XFlush.argtypes = [ctypes.c_void_p]
+        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lib.XPending.argtypes = [ctypes.c_void_p]
+        lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        lib.XkbQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 5
+        lib.XkbSelectEvents.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+        _XLIB = lib
+    return _XLIB
+
+
+class XEvent(ctypes.Union):
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                     ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
                     ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
 
-    class Event(ctypes.Union):
-        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+    class XkbAny(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("time", ctypes.c_ulong), ("xkb_type", ctypes.c_int),
+                    ("device", ctypes.c_uint)]
 
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = xlib.XOpenDisplay(display.encode())
+    _fields_ = [("type", ctypes.c_int), ("xclient", ClientMessage), ("xkb", XkbAny), ("pad", ctypes.c_long * 24)]
+
+
+def send_delete_window(display, window):
+    """Sends WM_DELETE_WINDOW to `window` through Xlib, which xdotool cannot do."""
+    x = xlib()
+    connection = x.XOpenDisplay(display.encode())
     check(connection, f"cannot open display {display}")
     try:
-        event = Event()
+        event = XEvent()
         event.xclient.type = 33  # ClientMessage
         event.xclient.window = window
-        event.xclient.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.xclient.message_type = x.XInternAtom(connection, b"WM_PROTOCOLS", 0)
         event.xclient.format = 32
-        event.xclient.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[0] = x.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
         event.xclient.data[1] = 0  # CurrentTime
-        xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
-        xlib.XFlush(connection)
+        x.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
+        x.XFlush(connection)
     finally:
-        xlib.XCloseDisplay(connection)
+        x.XCloseDisplay(connection)
+
+
+class BellCounter:
+    """Counts the bells rung on a display, from the XkbBellNotify events that the server sends to every
+    client that asks for them; the game's beep is one such bell.
+
+    The count is read on demand: a round trip to the server first, so that every bell the server took
+    before the call has been counted. A bell rung by the game before something the caller has already
+    seen of it (a text read back, a pixel on the screen) has therefore been taken by the server before,
+    since one client's requests are handled in order."""
+
+    USE_CORE_KEYBOARD = 0x0100
+    BELL_NOTIFY = 8
+    BELL_NOTIFY_MASK = 1 << BELL_NOTIFY
+
+    def __init__(self, display):
+        self.x = xlib()
+        self.connection = self.x.XOpenDisplay(display.encode())
+        check(self.connection, f"cannot open display {display} to listen for bells")
+        opcode, self.event_base, error_base = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        major, minor = ctypes.c_int(1), ctypes.c_int(0)
+        if not self.x.XkbQueryExtension(self.connection, ctypes.byref(opcode), ctypes.byref(self.event_base),
+                                        ctypes.byref(error_base), ctypes.byref(major), ctypes.byref(minor)):
+            self.close()
+            raise Failure(f"the X server on {display} has no XKEYBOARD extension: the bells cannot be counted")
+        self.x.XkbSelectEvents(self.connection, self.USE_CORE_KEYBOARD, self.BELL_NOTIFY_MASK,
+                               self.BELL_NOTIFY_MASK)
+        self.x.XSync(self.connection, 0)
+        self.bells = 0
+
+    def count(self):
+        """The bells rung since the counter was made."""
+        self.x.XSync(self.connection, 0)
+        event = XEvent()
+        while self.x.XPending(self.connection):
+            self.x.XNextEvent(self.connection, ctypes.byref(event))
+            if event.type == self.event_base.value and event.xkb.xkb_type == self.BELL_NOTIFY:
+                self.bells += 1
+        return self.bells
+
+    def expect(self, total, what):
+        """Checks that `total` bells have been rung so far; `what` names the last thing done."""
+        seen = self.count()
+        check(seen == total, f"{seen} bells so far, expected {total}: {what}")
+
+    def close(self):
+        if self.connection:
+            self.x.XCloseDisplay(self.connection)
+            self.connection = None
 
 
 def wait_until(predicate, what, timeout=TIMEOUT, interval=0.02):
@@ -313,9 +441,13 @@ def sanitizer_options_for_xcb(env, tmp):
 class Game:
     """One running game and its window."""
 
-    def __init__(self, screen, executable, log_dir):
+    def __init__(self, screen, executable, log_dir, env=None):
+        """Starts the game on the screen, with the variables of `env` added to its environment (a value
+        of None removes the variable), and waits for its first frame."""
         self.screen = screen
-        env = dict(screen.env, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=log_dir)
+        env = dict(dict(screen.env, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=log_dir), **(env or {}))
+        for name in [n for n, v in env.items() if v is None]:
+            env.pop(name)
         for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
                      "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE"):
             env.pop(name, None)
@@ -325,7 +457,7 @@ class Game:
         self.log = os.fdopen(fd, "wb")
         self.process = subprocess.Popen([executable], env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.window = wait_until(self._find_window, "the game window to be mapped")
-        self.origin = self.geometry()[:2]
+        self.update_geometry()
         # The first frame is drawn when the title banner shows its yellow.
         self.wait_for_colour((420 + 10, 8 + 10), (255, 255, 128), "the first frame")
         self.sequence = 0
@@ -355,14 +487,47 @@ class Game:
         field = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
         return field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")
 
+    def update_geometry(self):
+        """Reads the client area's place and size again, after the window has moved or been framed."""
+        x, y, width, height = self.geometry()
+        self.origin, self.size = (x, y), (width, height)
+
+    def frame_extents(self):
+        """(left, right, top, bottom) of the window manager's frame from _NET_FRAME_EXTENTS, all 0 when
+        no window manager has framed the window."""
+        out = self.screen.output("xprop", "-id", self.window, "_NET_FRAME_EXTENTS").decode()
+        match = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(g) for g in match.groups()) if match else (0, 0, 0, 0)
+
+    def frame_geometry(self):
+        """(x, y, width, height) of the window with its frame, the outer rectangle the player sees."""
+        x, y, width, height = self.geometry()
+        left, right, top, bottom = self.frame_extents()
+        return x - left, y - top, width + left + right, height + top + bottom
+
+    def wm_class(self):
+        """The two strings of WM_CLASS, (instance, class), or None when the property is not set."""
+        out = self.screen.output("xprop", "-id", self.window, "WM_CLASS").decode("utf-8", "replace")
+        match = re.fullmatch(r'WM_CLASS\(STRING\) = "(.*)", "(.*)"\s*', out)
+        return match.groups() if match else None
+
+    def wait_exit(self, what):
+        """Waits for the game to end after `what`; returns its exit status."""
+        try:
+            return self.process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the game still runs {TIMEOUT:g} s after {what}") from None
+
+    def destroy_window(self):
+        """Destroys the window from outside, as `xdotool windowclose` does; returns the game's exit status."""
+        self.screen.run("xdotool", "windowclose", self.window)
+        return self.wait_exit("its window was destroyed")
+
     def close_window(self):
         """Asks the window to close the way a window manager's close button does, with a WM_DELETE_WINDOW
         message of the WM_PROTOCOLS kind; returns the game's exit status."""
         send_delete_window(self.screen.display, int(self.window))
-        try:
-            return self.process.wait(TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the game still runs {TIMEOUT:g} s after its window was closed") from None
+        return self.wait_exit("its window was closed")
 
     def close(self):
         if self.process.poll() is None:
@@ -456,9 +621,10 @@ class Game:
     # -- what the player sees ----------------------------------------------------------------------
 
     def grab(self):
+        """The client area of the window as the screen shows it, as far as it lies on the screen."""
         shot = self.screen.grab()
         x, y = self.origin
-        return shot.crop(x, y, WINDOW_SIZE[0], WINDOW_SIZE[1])
+        return shot.crop(x, y, min(self.size[0], shot.width - x), min(self.size[1], shot.height - y))
 
     def colour_of(self, name, shot=None):
         """The colour in the middle of a control, away from its frame."""
@@ -488,6 +654,48 @@ class Game:
         x, y, w, h = rect_px(box)
         return any(sum(shot.at(i, j)) < 384
                    for j in range(y + inset, y + h - inset) for i in range(x + inset, x + w - inset))
+
+
+def clock_seconds(text):
+    """The reading of a time text " h: m: s" in seconds, or None when `text` is not a well-formed one."""
+    match = re.fullmatch(r" (0|[1-9]\d*): (0|[1-9]\d?): (0|[1-9]\d?)", text)
+    if not match:
+        return None
+    hours, minutes, seconds = (int(g) for g in match.groups())
+    return hours * 3600 + minutes * 60 + seconds if minutes < 60 and seconds < 60 else None
+
+
+class RunningClock:
+    """Stands for a pattern in wait_for_text: the time text of a clock that was started from 0 by a set
+    pressed after `since` (a time.monotonic() reading). Any well-formed reading up to the seconds since
+    then matches, so that a slow machine, which reaches its checks late, passes as well as a fast one,
+    while a clock that runs fast or reads what no clock can fails."""
+
+    def __init__(self, since=None):
+        self.since = time.monotonic() if since is None else since
+
+    def limit(self):
+        return int(time.monotonic() - self.since) + 1
+
+    def fullmatch(self, text):
+        value = clock_seconds(text)
+        return True if value is not None and value <= self.limit() else None
+
+    def __repr__(self):
+        return f"a clock reading from 0 to {self.limit()} s"
+
+
+def desktop_entry(path):
+    """The keys of the [Desktop Entry] group of a desktop file: {key: value}."""
+    keys, group = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if line.startswith("["):
+                group = line.strip()
+            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+                key, value = line.split("=", 1)
+                keys[key.strip()] = value.strip()
+    return keys
 
 
 def ink_rows(shot, rect, background, tolerance=60):
@@ -531,17 +739,45 @@ class Scenario:
         parser = argparse.ArgumentParser()
         parser.add_argument("--game", required=True, help="the installed game, <prefix>/bin/ayatile")
         parser.add_argument("--bank-tool", help="ayatile-bank, to check the boards against the bank")
+        parser.add_argument("--desktop-entry", help="the game's desktop entry, <source>/data/<id>.desktop")
         self.args = parser.parse_args()
         self.name = name
         self.games = []
 
-    def start_game(self):
-        game = Game(self.screen, self.executable, self.tmp)
+    def start_game(self, env=None):
+        """Starts the game on the screen in use, with `env` added to its environment (see Game)."""
+        game = Game(self.screen, self.executable, self.tmp, env)
         self.games.append(game)
         return game
 
-    def run(self, body):
-        require_tools("Xvfb", "xdotool", "xclip", "import", "xwininfo")
+    @contextlib.contextmanager
+    def desktop(self, size, window_manager=None):
+        """Another X server of `size` ("1366x768") beside the scenario's own, with openbox on it when
+        `window_manager` is "openbox"; yields its Screen, which start_game uses until the block ends.
+        The games started there end with it; a failure inside leaves a screenshot of that desktop."""
+        check(window_manager in (None, "openbox"), f"no such window manager here: {window_manager}")
+        previous, started = self.screen, len(self.games)
+        with xvfb(size) as display:
+            self.screen = Screen(display)
+            try:
+                with openbox(self.screen, self.tmp) if window_manager else contextlib.nullcontext():
+                    try:
+                        yield self.screen
+                    except BaseException:
+                        label = f"{size}-{window_manager}" if window_manager else size
+                        self._screenshot(self.screen, f"{self.name}-{label}-failure.png")
+                        raise
+                    finally:
+                        for game in self.games[started:]:
+                            game.close()
+            finally:
+                self.screen = previous
+
+    def run(self, body, tools=()):
+        """Runs body(self) with the scenario's own X server up; `tools` are the programs it needs beyond
+        the usual ones. Returns the exit status: 0 passed, 1 failed, 77 a tool is missing (see
+        require_tools)."""
+        require_tools("Xvfb", "xdotool", "xclip", "import", "xwininfo", "xprop", *tools)
         # A test that times out gets SIGTERM: unwind, so that the game and Xvfb are ended all the same.
         signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
         started = time.monotonic()
@@ -563,13 +799,17 @@ class Scenario:
         print(f"{self.name}: passed in {time.monotonic() - started:.1f} s")
         return 0
 
-    def _report(self, error):
-        path = os.path.abspath(f"{self.name}-failure.png")
+    @staticmethod
+    def _screenshot(screen, name):
+        path = os.path.abspath(name)
         try:
-            self.screen.grab().write_png(path)
+            screen.grab().write_png(path)
             print(f"screenshot of what the test saw: {path}", file=sys.stderr)
         except Exception as grab_error:  # the report must not hide the failure itself
             print(f"(no screenshot: {grab_error})", file=sys.stderr)
+
+    def _report(self, error):
+        self._screenshot(self.screen, f"{self.name}-failure.png")
         for game in self.games:
             game.close()
             with open(game.log_path, "rb") as log:
