@@ -42,11 +42,16 @@ bool japaneseFaceInstalled() {
     return !gothicFamilies().isEmpty() || !QFontDatabase::families(QFontDatabase::Japanese).isEmpty();
 }
 
-QFont fontOf(const FontChoice& choice) {
+QFont windowFont() {
     QFont font;
     font.setFamilies(gothicFamilies());
     // Whatever the faces above lack, a sans-serif draws: never a serif face for Latin text.
     font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QFont fontOf(const FontChoice& choice) {
+    QFont font = windowFont();
     font.setPixelSize(pixelsOfPoints(choice.points));
     // The outlines are drawn as designed; hinting them for the screen costs more than all the rest of the
     // first frame's text, and at these sizes it gains little.

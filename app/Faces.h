@@ -20,6 +20,11 @@ bool japaneseFaceInstalled();
 // The font of a control whose table row gives it one.
 QFont fontOf(const FontChoice& choice);
 
+// The window's own font, which the controls without a font of their own use: the desktop's default size in
+// the game's faces. Left to the desktop's default face, it would be whatever face fontconfig prefers for the
+// locale's language, and the window would look different under each locale.
+QFont windowFont();
+
 // A button with a back colour of its own shows that colour whole on a raised face.
 void paintButtonFace(QPushButton* button, Colour colour);
 

@@ -77,6 +77,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), beeper_(soundSystemBeep), timer
     // The design's colours were chosen against a light background: a dark desktop scheme would leave the
     // green and teal captions on dark grey. Every role is set, so later changes of the scheme pass it by.
     setPalette(style()->standardPalette());
+    setFont(windowFont());
     buildFromTable();
     applyStacking(*this);
     applyTabOrder(*this);

@@ -1,12 +1,23 @@
 // How the window looks on a given machine: every text it can show is drawn in a Japanese Gothic face that
-// has a glyph for every character (no boxes of missing glyphs), and at a scale factor of 2 the window is
-// twice the size, with every control in the same relative place, drawn afresh at the finer resolution
-// rather than blown up from a bitmap.
+// has a glyph for every character (no boxes of missing glyphs); every line of every caption lies whole
+// inside its control, whichever Japanese Gothic is installed; the window is the same pixel for pixel in
+// every locale; and at a scale factor of 2 the window is twice the size, with every control in the same
+// relative place, drawn afresh at the finer resolution rather than blown up from a bitmap.
+//
+// The machine is described by the environment the tests run in (see CMakeLists.txt): the locale, and
+// through FONTCONFIG_FILE which font folders there are. AYATILE_LOOK_FACES says which faces that should
+// leave (ipa, noto or none), and the test checks the font list agrees before it trusts anything else.
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QImage>
@@ -17,6 +28,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
+#include <QtMath>
 
 #include "app/Form1.h"
 #include "app/Layout.h"
@@ -30,8 +42,10 @@ using ayatile::app::testing::u16;
 namespace {
 
 // Proportional Japanese Gothic faces: the game's own and those that stand in for it on Debian.
-const QStringList JapaneseGothics{u16(u"ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                                  QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"),
+// Each goes by its Latin name or, where the locale is Japanese, by its Japanese one.
+const QStringList JapaneseGothics{u16(u"ＭＳ Ｐゴシック"),           QStringLiteral("MS PGothic"),
+                                  QStringLiteral("IPAPGothic"),      u16(u"IPA Pゴシック"),
+                                  QStringLiteral("IPAexGothic"),     u16(u"IPAexゴシック"),
                                   QStringLiteral("Noto Sans CJK JP")};
 
 // The texts a control shows at some time besides its caption at start-up.
@@ -55,23 +69,39 @@ QStringList laterTextsOf(ControlId id) {
     return {};
 }
 
+// A face told apart by its own tables of names and of checksum and dates, not by the one name the toolkit
+// reports: the font list may give a face its Japanese name where a run of glyphs gives its Latin one.
+QByteArray identityOf(const QRawFont& face) {
+    return face.fontTable("name") + face.fontTable("head");
+}
+
 // The faces the text engine really draws `text` in, fallback faces included.
-QStringList facesOf(const QString& text, const QFont& font, QList<quint32>* glyphs = nullptr) {
+QList<QRawFont> facesOf(const QString& text, const QFont& font, QList<quint32>* glyphs = nullptr) {
     QTextLayout layout(text, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(100000);
     layout.endLayout();
-    QStringList families;
+    QList<QRawFont> faces;
     for (const QGlyphRun& run : layout.glyphRuns()) {
-        if (!families.contains(run.rawFont().familyName())) {
-            families << run.rawFont().familyName();
+        const QRawFont face = run.rawFont();
+        if (std::none_of(faces.begin(), faces.end(),
+                         [&](const QRawFont& f) { return identityOf(f) == identityOf(face); })) {
+            faces << face;
         }
         if (glyphs != nullptr) {
             *glyphs += run.glyphIndexes();
         }
     }
-    return families;
+    return faces;
+}
+
+QStringList namesOf(const QList<QRawFont>& faces) {
+    QStringList names;
+    for (const QRawFont& face : faces) {
+        names << face.familyName();
+    }
+    return names;
 }
 
 // Characters of `text` drawn as glyph 0, the box of a missing glyph, or not drawn at all.
@@ -141,6 +171,263 @@ int hardEdges(const QImage& image) {
     return edges;
 }
 
+// Sets the caption of a button or label, or the text of a text box.
+void setCaptionOf(QWidget* widget, const QString& text) {
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        button->setText(text);
+    } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+        box->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    }
+}
+
+QImage pictureOf(QWidget* widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where a control draws the strokes of a text: the pixels in which its picture with the text differs from
+// its picture with none, so that frames, faces and backgrounds drop out. Device pixels; the control is
+// drawn alone, so whatever lies above it on the window makes no difference.
+class Ink {
+  public:
+    Ink(QWidget* widget, const QString& text) : Ink(widget, text, blankPictureOf(widget)) {}
+
+    // Against a picture of the same control with no text, taken once for many texts.
+    Ink(QWidget* widget, const QString& text, const QImage& blank) {
+        setCaptionOf(widget, text);
+        const QImage drawn = pictureOf(widget);
+        size_ = drawn.size();
+        on_.resize(static_cast<std::size_t>(size_.width()) * static_cast<std::size_t>(size_.height()));
+        for (int y = 0; y < size_.height(); ++y) {
+            for (int x = 0; x < size_.width(); ++x) {
+                on_[index(x, y)] = blank.pixel(x, y) != drawn.pixel(x, y);
+            }
+        }
+    }
+
+    static QImage blankPictureOf(QWidget* widget) {
+        setCaptionOf(widget, QString());
+        return pictureOf(widget);
+    }
+
+    QSize size() const { return size_; }
+    // Outside the picture there is no ink.
+    bool at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < size_.width() && y < size_.height() && on_[index(x, y)];
+    }
+
+    int countIn(const QRect& area) const {
+        const QRect within = area.intersected(QRect(QPoint(0, 0), size_));
+        int count = 0;
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            for (int x = within.left(); x <= within.right(); ++x) {
+                count += at(x, y) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    // Rows holding ink in `area`, for a message.
+    int rowsIn(const QRect& area) const {
+        int rows = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            rows += countIn(QRect(area.left(), y, area.width(), 1)) > 0 ? 1 : 0;
+        }
+        return rows;
+    }
+
+    int columnsIn(const QRect& area) const {
+        int columns = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            columns += countIn(QRect(x, area.top(), 1, area.height())) > 0 ? 1 : 0;
+        }
+        return columns;
+    }
+
+    // Pixels of `area` (in this picture) whose ink differs from `other`'s at `offset` further on.
+    int differencesFrom(const Ink& other, const QRect& area, QPoint offset) const {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                count += at(x, y) != other.at(x + offset.x(), y + offset.y()) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    // The rows that hold ink where `other` has none, first and last; {-1, -1} when there are none.
+    std::pair<int, int> rowsInkedSince(const Ink& other) const {
+        std::pair<int, int> rows{-1, -1};
+        for (int y = 0; y < size_.height(); ++y) {
+            for (int x = 0; x < size_.width(); ++x) {
+                if (at(x, y) && !other.at(x, y)) {
+                    rows = {rows.first < 0 ? y : rows.first, y};
+                    break;
+                }
+            }
+        }
+        return rows;
+    }
+
+  private:
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width()) +
+               static_cast<std::size_t>(x);
+    }
+
+    QSize size_;
+    std::vector<bool> on_;
+};
+
+// The control drawn as placed and drawn again grown by `room`, with `text` in both.
+struct PlacedAndGrown {
+    Ink placed;
+    Ink grown;
+    QRect own;      // where the placed control lies in the grown picture
+    int pixel = 1;  // device pixels to a pixel of the window
+};
+
+PlacedAndGrown drawPlacedAndGrown(QWidget* widget, const QString& text, const QMargins& room) {
+    const QString before = captionOf(widget);
+    const QRect placed = widget->geometry();
+    Ink inPlace(widget, text);
+    widget->setGeometry(placed.marginsAdded(room));
+    Ink withRoom(widget, text);
+    widget->setGeometry(placed);
+    setCaptionOf(widget, before);
+    const qreal ratio = widget->devicePixelRatioF();
+    const QPoint corner(qRound(room.left() * ratio), qRound(room.top() * ratio));
+    const QRect own(corner, inPlace.size());
+    return {std::move(inPlace), std::move(withRoom), own, qCeil(ratio)};
+}
+
+// Whether the placed control shows all the ink of the grown one, where the grown one has it or a pixel off
+// either way: a control that centres its text may round the centre the other way once it is larger.
+bool sameInkNearby(const PlacedAndGrown& drawn) {
+    const QRect all(QPoint(0, 0), drawn.placed.size());
+    if (drawn.placed.countIn(all) != drawn.grown.countIn(QRect(QPoint(0, 0), drawn.grown.size()))) {
+        return false;
+    }
+    for (int dy = -drawn.pixel; dy <= drawn.pixel; ++dy) {
+        for (int dx = -drawn.pixel; dx <= drawn.pixel; ++dx) {
+            if (drawn.placed.differencesFrom(drawn.grown, all, drawn.own.topLeft() + QPoint(dx, dy)) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// How `text` in `widget` is cut off at the control's own edges; empty when every line lies whole inside
+// it. The control is drawn as placed and again grown by `room` on the sides the text could spill over: a
+// line is whole when the grown control shows no ink beyond the original edges and the same ink within
+// them. Text that wraps differently or moves once it has room did not fit as placed.
+QString whatIsCut(QWidget* widget, const QString& text, const QMargins& room) {
+    const PlacedAndGrown drawn = drawPlacedAndGrown(widget, text, room);
+    const Ink& grown = drawn.grown;
+    const QRect& own = drawn.own;
+    const int fullWidth = grown.size().width();
+    const int fullHeight = grown.size().height();
+    QStringList cuts;
+    const QRect above(0, 0, fullWidth, own.top());
+    const QRect below(0, own.bottom() + 1, fullWidth, fullHeight - own.bottom() - 1);
+    const QRect left(0, own.top(), own.left(), own.height());
+    const QRect right(own.right() + 1, own.top(), fullWidth - own.right() - 1, own.height());
+    if (grown.countIn(above) > 0) {
+        cuts << QStringLiteral("%1 rows of ink above the top edge").arg(grown.rowsIn(above));
+    }
+    if (grown.countIn(below) > 0) {
+        cuts << QStringLiteral("%1 rows of ink below the bottom edge").arg(grown.rowsIn(below));
+    }
+    if (grown.countIn(left) > 0) {
+        cuts << QStringLiteral("%1 columns of ink beyond the left edge").arg(grown.columnsIn(left));
+    }
+    if (grown.countIn(right) > 0) {
+        cuts << QStringLiteral("%1 columns of ink beyond the right edge").arg(grown.columnsIn(right));
+    }
+    if (cuts.isEmpty() && !sameInkNearby(drawn)) {
+        cuts << QStringLiteral("the text lies otherwise once the control has room (%1 pixels differ)")
+                    .arg(drawn.placed.differencesFrom(grown, QRect(QPoint(0, 0), drawn.placed.size()),
+                                                      own.topLeft()));
+    }
+    return cuts.join(QStringLiteral("; "));
+}
+
+// The sides over which the text of a control could spill. A button or a text box centres its line both
+// ways. A label draws from its top: a one-line caption from its left or about its centre, a wrapped one
+// within its width and on downwards.
+QMargins roomFor(ControlId id, const QWidget* widget) {
+    constexpr int Room = 200;
+    if (kindOf(id) != ControlKind::Label) {
+        return {Room, Room, Room, Room};
+    }
+    if (wrapsCaption(id)) {
+        return {0, 0, 0, 3 * Room};
+    }
+    const bool centred = (qobject_cast<const QLabel*>(widget)->alignment() & Qt::AlignHCenter) != 0;
+    return {centred ? Room : 0, 0, Room, Room};
+}
+
+// The lines of the help panel, whose text may run on past its bottom edge: how many it shows whole, top
+// to bottom up to the first it cuts, and how many its text runs to. The panel, grown to hold the whole text,
+// is drawn with one character more at a time: the rows each one inks tell its line, and a character whose
+// ink lies more than half an em below the middle of the line so far starts the next line. (Lines of a
+// Japanese text may touch, so rows without ink do not part them.)
+struct PanelLines {
+    int whole = 0;
+    int all = 0;
+};
+
+PanelLines linesOfHelpPanel(QWidget* panel) {
+    const QString text = captionOf(panel);
+    const QRect placed = panel->geometry();
+    const int height = qRound(placed.height() * panel->devicePixelRatioF());
+    const double em = QFontInfo(panel->font()).pixelSize() * panel->devicePixelRatioF();
+    panel->setGeometry(placed.adjusted(0, 0, 0, 600));
+    const QImage blank = Ink::blankPictureOf(panel);
+    std::vector<std::pair<int, int>> lines;  // first and last inked row of each
+    Ink before(panel, QString(), blank);
+    for (qsizetype k = 1; k <= text.size(); ++k) {
+        Ink now(panel, text.left(k), blank);
+        const auto [top, bottom] = now.rowsInkedSince(before);
+        if (top >= 0) {
+            const double middle = (top + bottom) / 2.0;
+            if (lines.empty() || middle > (lines.back().first + lines.back().second) / 2.0 + em / 2) {
+                lines.emplace_back(top, bottom);
+            } else {
+                lines.back() = {std::min(lines.back().first, top), std::max(lines.back().second, bottom)};
+            }
+        }
+        before = std::move(now);
+    }
+    panel->setGeometry(placed);
+    setCaptionOf(panel, text);
+
+    PanelLines counted{0, static_cast<int>(lines.size())};
+    while (counted.whole < counted.all && lines[static_cast<std::size_t>(counted.whole)].second < height) {
+        ++counted.whole;
+    }
+    return counted;
+}
+
+// Japanese faces the font list may hold under each set of font folders the tests are run with.
+bool onlyFacesOf(const QString& faces, const QStringList& japanese) {
+    if (faces == QStringLiteral("none")) {
+        return japanese.isEmpty();
+    }
+    const QString prefix = faces == QStringLiteral("ipa") ? QStringLiteral("IPA") : QStringLiteral("Noto");
+    if (japanese.isEmpty()) {
+        return false;
+    }
+    for (const QString& family : japanese) {
+        if (!family.startsWith(prefix)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 class LookTest : public QObject {
@@ -150,6 +437,29 @@ class LookTest : public QObject {
 
   private slots:
     void initTestCase() {
+        // A locale that is not generated leaves the program in the C locale, where this run would check
+        // nothing it claims to.
+        const QByteArray locale = qgetenv("LC_ALL");
+        if (!locale.isEmpty()) {
+            const QByteArray inForce = std::setlocale(LC_ALL, nullptr);
+            QVERIFY2(inForce == locale,
+                     qPrintable(QStringLiteral("the locale %1 is not in force (%2): generate it with "
+                                               "`localedef -i %3 -f UTF-8 %1` (Debian package locales)")
+                                    .arg(QString::fromLatin1(locale), QString::fromLatin1(inForce),
+                                         QString::fromLatin1(locale.left(locale.indexOf('.'))))));
+        }
+        // Likewise font folders other than those the run asks for would hide the face it is about.
+        const QString faces = qEnvironmentVariable("AYATILE_LOOK_FACES");
+        if (!faces.isEmpty()) {
+            const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+            QVERIFY2(
+                onlyFacesOf(faces, japanese),
+                qPrintable(
+                    QStringLiteral("with the faces \"%1\" the Japanese font list is: %2 (FONTCONFIG_FILE %3)")
+                        .arg(faces, japanese.join(QStringLiteral(", ")),
+                             qEnvironmentVariable("FONTCONFIG_FILE"))));
+        }
+
         form_ = std::make_unique<Form1>();
         form_->setBeeper([] {});
         form_->load();
@@ -197,7 +507,125 @@ class LookTest : public QObject {
         QVERIFY2(JapaneseGothics.contains(family), qPrintable(family));
         // One face for the whole text: it has every character, and none falls back to some other face.
         QCOMPARE(uncoveredByPrimaryFace(text, font), QString());
-        QCOMPARE(facesOf(text, font), QStringList{family});
+        const QList<QRawFont> faces = facesOf(text, font);
+        QVERIFY2(faces.size() == 1 && identityOf(faces.front()) ==
+                                          identityOf(QRawFont::fromFont(font, QFontDatabase::Japanese)),
+                 qPrintable(namesOf(faces).join(QStringLiteral(", "))));
+    }
+
+    // Every caption, each text a control shows later and each line of the rules band lie whole inside the
+    // control, with no stroke cut at its edges. Where another control covers part of one, that is the
+    // window's stacking, not a cut: each control is drawn alone.
+    void captionsLieWhole_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("text");
+        for (std::size_t i = 0; i < Form1Layout.size(); ++i) {
+            const ControlEntry& entry = Form1Layout[i];
+            if (kindOf(entry.id) == ControlKind::PictureBox || entry.id == Label(10)) {
+                continue;
+            }
+            QStringList texts = laterTextsOf(entry.id);
+            texts.prepend(captionOf(form_->control(entry.id)));
+            for (qsizetype t = 0; t < texts.size(); ++t) {
+                if (!texts[t].isEmpty()) {
+                    QTest::addRow("%s #%d", nameOf(entry.id).c_str(), int(t)) << int(i) << texts[t];
+                }
+            }
+        }
+    }
+
+    void captionsLieWhole() {
+        QFETCH(int, entry);
+        QFETCH(QString, text);
+        const ControlId id = Form1Layout.at(static_cast<std::size_t>(entry)).id;
+        QWidget* widget = form_->control(id);
+        const QString cut = whatIsCut(widget, text, roomFor(id, widget));
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("\"%1\" in %2 (%3): %4")
+                                               .arg(text, QString::fromStdString(nameOf(id)),
+                                                    QFontInfo(widget->font()).family(), cut)));
+    }
+
+    // The help panel may run on past its bottom edge, which the mail line and the help button cover in
+    // part anyway. The run in the game's stand-in face IPAPGothic records how many lines it shows whole;
+    // every other face must show as many.
+    void recordHelpPanelLines() {
+        const QString path = qEnvironmentVariable("AYATILE_LOOK_HELP_LINES");
+        QVERIFY2(!path.isEmpty(), "AYATILE_LOOK_HELP_LINES names no file to record the count in");
+        const PanelLines lines = linesOfHelpPanel(form_->control(Label(10)));
+        qInfo("the help panel shows %d of its %d lines whole", lines.whole, lines.all);
+        QVERIFY2(lines.whole > 0,
+                 qPrintable(QStringLiteral("%1 of %2 lines whole").arg(lines.whole).arg(lines.all)));
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+        QVERIFY(file.write(QByteArray::number(lines.whole)) > 0);
+    }
+
+    void helpPanelShowsAsManyLines() {
+        const QString path = qEnvironmentVariable("AYATILE_LOOK_HELP_LINES");
+        QFile file(path);
+        QVERIFY2(
+            !path.isEmpty() && file.open(QIODevice::ReadOnly),
+            qPrintable(QStringLiteral("no count of the help panel's lines recorded at \"%1\"").arg(path)));
+        bool read = false;
+        const int recorded = file.readAll().trimmed().toInt(&read);
+        QVERIFY2(read, qPrintable(path));
+        const PanelLines lines = linesOfHelpPanel(form_->control(Label(10)));
+        QVERIFY2(
+            lines.whole >= recorded,
+            qPrintable(QStringLiteral("the help panel shows %1 of its %2 lines whole in %3, %4 in IPAPGothic")
+                           .arg(lines.whole)
+                           .arg(lines.all)
+                           .arg(QFontInfo(form_->control(Label(10))->font()).family())
+                           .arg(recorded)));
+    }
+
+    // The window is the same pixel for pixel in every locale: one run records its picture, the runs in
+    // other locales compare theirs with it.
+    void recordWindowGrab() {
+        const QString path = qEnvironmentVariable("AYATILE_LOOK_GRAB");
+        QVERIFY2(!path.isEmpty(), "AYATILE_LOOK_GRAB names no file to record the window's picture in");
+        QFile::remove(path);
+        QVERIFY2(pictureOf(form_.get()).save(path, "PNG"), qPrintable(path));
+    }
+
+    void windowGrabAsRecorded() {
+        const QString path = qEnvironmentVariable("AYATILE_LOOK_GRAB");
+        const QImage recorded = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!path.isEmpty() && !recorded.isNull(),
+                 qPrintable(QStringLiteral("no picture of the window recorded at \"%1\"").arg(path)));
+        const QImage here = pictureOf(form_.get());
+        QCOMPARE(here.size(), recorded.size());
+        int differing = 0;
+        QStringList where;
+        for (const ControlEntry& entry : Form1Layout) {
+            if (entry.id.array == ControlArray::Picture3) {
+                continue;  // inside its cell
+            }
+            const QRect rect = form_->control(entry.id)->geometry();
+            bool differs = false;
+            for (int y = rect.top(); y <= rect.bottom() && !differs; ++y) {
+                for (int x = rect.left(); x <= rect.right() && !differs; ++x) {
+                    differs = here.pixel(x, y) != recorded.pixel(x, y);
+                }
+            }
+            if (differs) {
+                where << QString::fromStdString(nameOf(entry.id));
+            }
+        }
+        for (int y = 0; y < here.height(); ++y) {
+            for (int x = 0; x < here.width(); ++x) {
+                differing += here.pixel(x, y) != recorded.pixel(x, y) ? 1 : 0;
+            }
+        }
+        if (differing > 0) {
+            const QString mine = QString(path).replace(QStringLiteral(".png"), QStringLiteral("")) +
+                                 QStringLiteral("-in-") + QString::fromLatin1(qgetenv("LC_ALL")) +
+                                 QStringLiteral(".png");
+            here.save(mine, "PNG");
+            QFAIL(qPrintable(QStringLiteral("%1 pixels differ from %2, in %3; this run's picture: %4")
+                                 .arg(differing)
+                                 .arg(path, where.join(QStringLiteral(", ")), mine)));
+        }
     }
 
     // Run with QT_SCALE_FACTOR=2.
