@@ -33,7 +33,8 @@ struct BankContent {
 };
 
 // Makes every free problem to its target and takes the fixed problems as they are. The result depends on
-// the seed alone.
+// the seed alone. The game's own problems are what seed 2718 makes (the content file names its seed in its
+// first lines); that seed is fixed on purpose, since another one makes a different bank for every player.
 BankContent GenerateBank(std::uint64_t seed);
 
 // Makes one problem to its target. Gives up (returns false) after `maxAttempts` boards.

@@ -1,6 +1,8 @@
 // The window as the player first sees it: where every control sits, what it says, how it looks, which
 // control lies on top where controls overlap, and where Tab takes the focus.
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +75,16 @@ class Form1LayoutTest : public QObject {
         // The platform here draws a thin frame, so the outer size can be met exactly.
         QCOMPARE(form.frameGeometry(), QRect(94, 101, 668, 696));
         for (const QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            QVERIFY2(form.rect().contains(child->geometry()), qPrintable(child->objectName()));
+            const QRect g = child->geometry();
+            QVERIFY2(form.rect().contains(g),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in a client area of %6x%7")
+                                    .arg(child->objectName())
+                                    .arg(g.x())
+                                    .arg(g.y())
+                                    .arg(g.width())
+                                    .arg(g.height())
+                                    .arg(form.width())
+                                    .arg(form.height())));
         }
     }
 
@@ -232,16 +243,24 @@ class Form1LayoutTest : public QObject {
         QFETCH(bool, italic);
         const QWidget* widget = byName(QString::fromLatin1(QTest::currentDataTag()));
         const QFontInfo info(widget->font());
-        if (pixelSize == 0) {
-            QCOMPARE(info.family(), QFontInfo(QApplication::font()).family());
-            QCOMPARE(info.pixelSize(), QFontInfo(QApplication::font()).pixelSize());
-            return;
-        }
         // A Japanese Gothic must really be found here, not some face without the captions' characters.
-        const QStringList japaneseGothics{u16(u"ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                                          QStringLiteral("Noto Sans CJK JP")};
+        // Fontconfig names a face in the desktop's language where it can ("IPA Pゴシック" under ja_JP), so
+        // each installed one is accepted by the name it goes by here as well.
+        QStringList japaneseGothics{u16(u"ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                                    QStringLiteral("Noto Sans CJK JP")};
+        for (const QString& family : QStringList(japaneseGothics)) {
+            if (QFontDatabase::hasFamily(family)) {
+                japaneseGothics.append(QFontInfo(QFont(family)).family());
+            }
+        }
         QVERIFY2(japaneseGothics.contains(info.family()), qPrintable(info.family()));
-        QCOMPARE(info.pixelSize(), pixelSize);
+        if (pixelSize == 0) {
+            // No font of its own: the window's, the desktop's default size in the game's faces.
+            QCOMPARE(info.family(), QFontInfo(shown_->form->font()).family());
+            QCOMPARE(info.pixelSize(), QFontInfo(QApplication::font()).pixelSize());
+        } else {
+            QCOMPARE(info.pixelSize(), pixelSize);
+        }
         QCOMPARE(info.bold(), bold);
         QCOMPARE(info.italic(), italic);
     }

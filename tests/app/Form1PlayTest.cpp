@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "FormFixture.h"
 #include "palette/SeasonPalettes.h"
@@ -175,15 +176,25 @@ class Form1PlayTest : public QObject {
     }
 
     // A set while the clock runs starts the second afresh, so the first tick of the new game is a whole
-    // second after the set.
+    // second after the set. The clock is put part-way through a long period first: only a restart of the
+    // window's timer brings it back to a full second, and no wall time has to pass to see it.
     void setRestartsTheSecond() {
         ShownForm shown;
         QVERIFY(QTest::qWaitForWindowExposed(shown.form.get()));
         shown.clickCentreOf(Command(1));
-        QTest::qWait(600);
+        const unsigned firstSet = shown.form->game().controls.Timer1.writes;
+        auto* timer = shown.form->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer != nullptr);
+        QVERIFY(timer == &shown.form->timer1());
+        timer->start(60'000);
+
         shown.clickCentreOf(Command(1));
-        QVERIFY2(shown.form->timer1().remainingTime() > 800,
-                 qPrintable(QString::number(shown.form->timer1().remainingTime())));
+
+        QVERIFY(shown.form->game().controls.Timer1.writes > firstSet);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 1000);
+        QVERIFY2(timer->remainingTime() <= 1000, qPrintable(QString::number(timer->remainingTime())));
+        QCOMPARE(textOf(shown, Text(3)), QStringLiteral(" 0: 0: 0"));
     }
 
     // What the player types stays in the box and is what the game reads; only a handler's own write

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "bank/ProblemBank.h"
 #include "tools/Board.h"
 
 namespace ayatile::tools::testing {
@@ -33,6 +35,13 @@ inline Board TwoSolutions() {
         board[cell] = 0;
     }
     return board;
+}
+
+// The built-in bank as the game fills it.
+inline ProblemBank FilledBank() {
+    ProblemBank bank;
+    FillProblemBank(bank);
+    return bank;
 }
 
 }  // namespace ayatile::tools::testing

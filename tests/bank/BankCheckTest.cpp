@@ -5,14 +5,12 @@
 #include <functional>
 #include <sstream>
 
+#include "BankBoards.h"
+
 namespace ayatile::tools {
 namespace {
 
-ProblemBank FilledBank() {
-    ProblemBank bank;
-    FillProblemBank(bank);
-    return bank;
-}
+using testing::FilledBank;
 
 std::string Failures(const BankReport& report) {
     std::string text;

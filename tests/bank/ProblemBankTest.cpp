@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "BankBoards.h"
+
 namespace ayatile {
 namespace {
 
@@ -57,11 +59,7 @@ const PrintedProblem Problem85 = {85,
                                     {5, 3, 1, 6, 2, 9, 8, 4, 7},
                                     {7, 8, 2, 4, 5, 3, 9, 1, 6}}}};
 
-ProblemBank FilledBank() {
-    ProblemBank bank;
-    FillProblemBank(bank);
-    return bank;
-}
+using tools::testing::FilledBank;
 
 TEST(ProblemBank, EverySlotIsEmptyBeforeTheFirstFill) {
     const ProblemBank bank;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "GameFixture.h"
@@ -13,6 +14,10 @@ struct TimeTextCase {
     const char* text;
 };
 
+void PrintTo(const TimeTextCase& c, std::ostream* out) {
+    *out << c.seconds << " s";
+}
+
 class TimeText : public ::testing::TestWithParam<TimeTextCase> {};
 
 TEST_P(TimeText, WritesEachFieldWithOneLeadingBlankOrAMinus) {
@@ -24,7 +29,12 @@ INSTANTIATE_TEST_SUITE_P(Readings, TimeText,
                                            TimeTextCase{5, " 0: 0: 5"}, TimeTextCase{65, " 0: 1: 5"},
                                            TimeTextCase{205, " 0: 3: 25"}, TimeTextCase{600, " 0: 10: 0"},
                                            TimeTextCase{3599, " 0: 59: 59"}, TimeTextCase{3600, " 1: 0: 0"},
-                                           TimeTextCase{3725, " 1: 2: 5"}, TimeTextCase{32767, " 9: 6: 7"}));
+                                           TimeTextCase{3725, " 1: 2: 5"}, TimeTextCase{32767, " 9: 6: 7"}),
+                         // Named by the reading: "Seconds_65", "Seconds_minus_1".
+                         [](const ::testing::TestParamInfo<TimeTextCase>& info) {
+                             const int s = info.param.seconds;
+                             return "Seconds_" + (s < 0 ? "minus_" + std::to_string(-s) : std::to_string(s));
+                         });
 
 TEST_F(FreshGame, LoadStopsTheClockAtMinusOne) {
     EXPECT_EQ(game.ElapsedSeconds, -1);

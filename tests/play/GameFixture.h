@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "play/Events.h"
 
@@ -44,6 +46,17 @@ class GameInPlay : public FreshGame {
             ++k;
         }
         return k;
+    }
+
+    // The first cell left blank by the givens whose answer is colour value `value` (1 to 9).
+    std::size_t blankCellWithAnswer(std::int16_t value) const {
+        for (std::size_t k = 0; k < CellCount; ++k) {
+            if (givens[k] == 0 && answers[k] == value) {
+                return k;
+            }
+        }
+        ADD_FAILURE() << "problem 1 leaves no blank cell whose answer is " << value;
+        return 0;
     }
 
     // Picks the right colour for `cell` and clicks it.

@@ -133,10 +133,7 @@ TEST_F(GameInPlay, ClicksOutsideTheBoardOrPaletteAreIgnored) {
 
 TEST_F(GameInPlay, UntouchedSelectionMatchesBoxEightButPaintsBoxZero) {
     // Before any box is pressed the index is 0 while the window shows the colour of spring box 8.
-    std::size_t cell = 0;
-    while (givens[cell] != 0 || answers[cell] != 9) {
-        ++cell;
-    }
+    const std::size_t cell = blankCellWithAnswer(9);
     Picture1_Click(game, static_cast<int>(cell));
     EXPECT_EQ(game.MissCount, 0);
     EXPECT_EQ(c().Picture1[cell].backColour, c().Picture2[0].backColour);
@@ -166,14 +163,8 @@ TEST_F(GameInPlay, PressingTheWindowItselfPaintsItsOwnColour) {
 TEST_F(GameInPlay, AfterASeasonChangeOnlySharedColoursMatchTheOldChips) {
     Command7_Click(game);  // autumn; the board keeps its spring chips
     const Palette& autumn = paletteOf(Season::Autumn);
-    std::size_t yellowCell = 0;  // spring box 2 yellow is autumn box 1
-    while (givens[yellowCell] != 0 || answers[yellowCell] != 3) {
-        ++yellowCell;
-    }
-    std::size_t otherCell = 0;
-    while (givens[otherCell] != 0 || answers[otherCell] != 1) {
-        ++otherCell;
-    }
+    const std::size_t yellowCell = blankCellWithAnswer(3);  // spring box 2 yellow is autumn box 1
+    const std::size_t otherCell = blankCellWithAnswer(1);
     pick(1);
     Picture1_Click(game, static_cast<int>(yellowCell));
     EXPECT_EQ(game.MissCount, 0);
@@ -185,10 +176,7 @@ TEST_F(GameInPlay, AfterASeasonChangeOnlySharedColoursMatchTheOldChips) {
 }
 
 TEST_F(GameInPlay, AnOldSelectionStillMatchesAndPaintsTheNewColourOfItsBox) {
-    std::size_t cell = 0;
-    while (givens[cell] != 0 || answers[cell] != 4) {
-        ++cell;
-    }
+    const std::size_t cell = blankCellWithAnswer(4);
     pick(3);
     Command8_Click(game);  // winter
     Picture1_Click(game, static_cast<int>(cell));

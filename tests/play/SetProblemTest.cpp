@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 
 #include "GameFixture.h"
 #include "play/Messages.h"
@@ -86,13 +87,22 @@ TEST_F(FreshGame, SetTakesAFractionalNumberToTheNearestEvenProblem) {
     EXPECT_EQ(c().Text1, "2.5");
 }
 
-class SetWithABadNumber : public GameInPlay, public ::testing::WithParamInterface<const char*> {};
+struct BadNumber {
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const BadNumber& b, std::ostream* out) {
+    *out << '"' << b.text << '"';
+}
+
+class SetWithABadNumber : public GameInPlay, public ::testing::WithParamInterface<BadNumber> {};
 
 TEST_P(SetWithABadNumber, KeepsTheGameInProgressAndSaysWhichNumbersAreValid) {
     placeRight(firstBlankCell());
     missTimes(2);
     Timer1_Timer(game);
-    c().Text1 = GetParam();
+    c().Text1 = GetParam().text;
     const Game before = game;
 
     Command1_Click(game);
@@ -107,7 +117,13 @@ TEST_P(SetWithABadNumber, KeepsTheGameInProgressAndSaysWhichNumbersAreValid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SetWithABadNumber,
-                         ::testing::Values("", "abc", "0", "101", "-3", "0.4", "32768", "1e10", "１０１"));
+                         ::testing::Values(BadNumber{"empty", ""}, BadNumber{"letters", "abc"},
+                                           BadNumber{"zero", "0"}, BadNumber{"above_100", "101"},
+                                           BadNumber{"negative", "-3"}, BadNumber{"rounds_to_zero", "0.4"},
+                                           BadNumber{"beyond_16_bits", "32768"},
+                                           BadNumber{"exponent_beyond_16_bits", "1e10"},
+                                           BadNumber{"full_width_101", "１０１"}),
+                         [](const ::testing::TestParamInfo<BadNumber>& info) { return info.param.name; });
 
 TEST_F(FreshGame, BadNumberBeforeAnyGameLeavesTheStartUpBoard) {
     c().Text1 = "0";
