@@ -4,13 +4,28 @@
 # costs a second.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libfontconfig-dev fonts-ipafont-gothic)
-if [ "${1:-test}" = test ]; then
+mode=${1:-test}
+case $mode in
+  play | test) ;;
+  *)
+    echo "usage: $0 [play|test]" >&2
+    exit 2
+    ;;
+esac
+
+# To build and to play: the toolkit, fontconfig, the headers of the X protocol and of libcanberra, a
+# Japanese face, and what the game needs on a Wayland desktop and to sound a miss there.
+packages=(
+  g++ cmake ninja-build pkg-config qt6-base-dev libfontconfig-dev libxcb1-dev libcanberra-dev
+  fonts-ipafont-gothic qt6-wayland libcanberra0 libcanberra-pulse sound-theme-freedesktop
+)
+if [ "$mode" = test ]; then
   packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool xclip x11-utils imagemagick python3 valgrind
+    git libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
+    valgrind python3 locales fonts-noto-cjk fonts-dejavu-core
+    xvfb xauth xdotool xclip x11-utils imagemagick openbox weston pulseaudio pulseaudio-utils sox
     desktop-file-utils appstream
-    clang libclang-rt-14-dev clang-format
+    debhelper dpkg-dev fakeroot lintian debootstrap
   )
 fi
 
@@ -18,10 +33,28 @@ missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Missing packages, and no sudo to install them with. As root, run:" >&2
+      echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests run the window under a Japanese locale as well as under C.
+if [ "$mode" = test ] && ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
+  echo "Generating the locale ja_JP.UTF-8"
+  if [ "$(id -u)" -eq 0 ]; then
+    localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+  else
+    sudo localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+  fi
+fi

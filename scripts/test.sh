@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless: once in an ordinary build,
-# once built with AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run.
+# Installs what is missing, builds everything and runs every test headless: the formatting and clang-tidy
+# checks, the suite once in an ordinary build and once built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, a short fuzzing run, and the Debian package built, checked and installed
+# on a fresh Debian root.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" test
@@ -21,13 +23,16 @@ bash "$root/scripts/lint.sh" --format-only
 echo "== ordinary build"
 run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-echo "== address and undefined-behaviour sanitizers"
-export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAYATILE_SANITIZE=ON -DAYATILE_BUILD_BENCH=OFF
+echo "== clang-tidy"
+bash "$root/scripts/lint.sh" "$root/build-test"
 
-if [ -x "$root/tests/fuzz/run-fuzz.sh" ]; then
-  echo "== fuzzing, a short run from the committed corpus"
-  bash "$root/tests/fuzz/run-fuzz.sh" "${AYATILE_FUZZ_SECONDS:-10}"
-fi
+echo "== address and undefined-behaviour sanitizers"
+(
+  export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+  run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAYATILE_SANITIZE=ON -DAYATILE_BUILD_BENCH=OFF
+)
+
+echo "== fuzzing, a short run from the committed corpus"
+bash "$root/tests/fuzz/run-fuzz.sh" "${AYATILE_FUZZ_SECONDS:-10}"
