@@ -36,3 +36,8 @@ echo "== address and undefined-behaviour sanitizers"
 
 echo "== fuzzing, a short run from the committed corpus"
 bash "$root/tests/fuzz/run-fuzz.sh" "${AYATILE_FUZZ_SECONDS:-10}"
+
+echo "== Debian package: built, checked by lintian, installed on a fresh Debian 12 root"
+bash "$root/scripts/package.sh" "$root/build-package"
+# 77: skipped, for want of root on a developer's machine; on CI it fails instead.
+bash "$root/tests/package/install-test.sh" "$root/build-package/ayatile_1.00-1_amd64.deb" || [ $? -eq 77 ]
