@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot-start.png and docs/screenshot-game.png from a build of the game, under Xvfb at
 # 96 dpi, cropped to the window.
-#   tests/e2e/take-screenshots.sh [BUILD_DIR]     (default: build-test)
+#   scripts/take-screenshots.sh [BUILD_DIR]     (default: build-test)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-test}
 [ -f "$build/CMakeCache.txt" ] || { echo "no build in $build: build the game first" >&2; exit 2; }
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-python3 "$root/tests/e2e/screenshots.py" --game "$prefix/bin/ayatile" --out "$root/docs"
+# The screenshots drive the game with the end-to-end tests' harness.
+PYTHONPATH=$root/tests/e2e python3 "$root/scripts/screenshots.py" --game "$prefix/bin/ayatile" --out "$root/docs"
