@@ -10,7 +10,7 @@ namespace ayatile {
 namespace {
 
 constexpr double FirstProblem = 1.0;
-constexpr double LastProblem = 100.0;
+constexpr double LastProblem = ProblemCount;
 
 // Text that is no number is left as it is; the beep tells the player the press did nothing.
 template <typename Step>
@@ -26,18 +26,17 @@ void stepNumber(Game& game, Step step) {
 }  // namespace
 
 void Command3_Click(Game& game) {
-    stepNumber(game,
-               [](double x) { return x >= LastProblem ? numberText(FirstProblem) : numberText(x + 1.0); });
+    stepNumber(game, [](double x) { return x >= LastProblem ? numberText(FirstProblem) : stepText(x, 1.0); });
 }
 
 void Command4_Click(Game& game) {
     stepNumber(game,
-               [](double x) { return x <= FirstProblem ? numberText(LastProblem) : numberText(x - 1.0); });
+               [](double x) { return x <= FirstProblem ? numberText(LastProblem) : stepText(x, -1.0); });
 }
 
 void Command9_Click(Game& game) {
     const float r = game.random.next();
-    const float pick = std::floor(r * 100.0F + 1.0F);
+    const float pick = std::floor(r * static_cast<float>(ProblemCount) + 1.0F);
     game.controls.Text1 = numberText(pick);
 }
 

@@ -1,5 +1,6 @@
 #include "play/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,27 +12,39 @@ namespace ayatile {
 
 namespace {
 
-constexpr std::string_view IdeographicSpace = "\u3000";
+// What may stand around a number in the box, in UTF-8: white space of every kind, line breaks included, and
+// the invisible format characters that text copied from a web page, a chat or a right-to-left document
+// brings along (zero-width space and joiners, direction marks, embeddings and isolates, word joiner, the
+// byte order mark). None of them shows in the box, so none of them may make a number unreadable.
+// The direction controls are written as escapes, so nothing in this source is shown reordered.
+// NOLINTBEGIN(misc-misleading-bidirectional)
+constexpr std::array<std::string_view, 41> Blanks = {
+    " ",      "\t",     "\n",     "\v",     "\f",     "\r",     "\u0085", "\u00A0", "\u1680",
+    "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008",
+    "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000", "\u200B", "\u200C",
+    "\u200D", "\u200E", "\u200F", "\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2060",
+    "\u2066", "\u2067", "\u2068", "\u2069", "\uFEFF"};
+// NOLINTEND(misc-misleading-bidirectional)
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
+// Blanks are taken off both ends in any mix; a blank between two digits stays and makes the text no number.
+// Every entry begins with a byte that starts a character in UTF-8, so a match at either end is a whole
+// character, never the tail of another one.
 std::string_view trimBlanks(std::string_view text) {
-    for (;;) {
-        if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-            text.remove_prefix(1);
-        } else if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-            text.remove_suffix(1);
-        } else if (startsWith(text, IdeographicSpace)) {
-            text.remove_prefix(IdeographicSpace.size());
-        } else if (text.size() >= IdeographicSpace.size() &&
-                   text.substr(text.size() - IdeographicSpace.size()) == IdeographicSpace) {
-            text.remove_suffix(IdeographicSpace.size());
-        } else {
-            return text;
+    bool trimmed = true;
+    while (trimmed) {
+        trimmed = false;
+        for (const std::string_view blank : Blanks) {
+            while (text.starts_with(blank)) {
+                text.remove_prefix(blank.size());
+                trimmed = true;
+            }
+            while (text.ends_with(blank)) {
+                text.remove_suffix(blank.size());
+                trimmed = true;
+            }
         }
     }
+    return text;
 }
 
 // Full-width forms U+FF01 to U+FF5E are their ASCII counterparts shifted by 0xFEE0; in UTF-8 the ones that
@@ -57,6 +70,40 @@ std::optional<std::string> toAscii(std::string_view text) {
         return std::nullopt;
     }
     return ascii;
+}
+
+// A double has 15 significant decimal digits that always survive a trip through binary and back.
+constexpr int MostDigits = 15;
+
+// From 1e15 on doubles lie at least 1/8 apart, so the shortest form shows the number itself, never noise
+// left by a step.
+constexpr double WholeDigitsOnly = 1e15;
+
+template <typename... Format>
+std::string charsOf(double value, Format... format) {
+    std::array<char, 64> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, format...);
+    if (error != std::errc{}) {
+        return "0";  // 64 characters hold every double in both forms used here; kept for safety alone
+    }
+    return {text.data(), end};
+}
+
+// The significant digits of a number written by to_chars: "0.0250" and "2.5e-02" hold two, "1200" two.
+int significantDigits(std::string_view text) {
+    text = text.substr(0, text.find_first_of("eE"));
+    std::string digits;
+    for (const char ch : text) {
+        if (ch >= '0' && ch <= '9') {
+            digits += ch;
+        }
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        return 0;
+    }
+    const std::size_t last = digits.find_last_not_of('0');
+    return static_cast<int>(last - first + 1);
 }
 
 }  // namespace
@@ -93,10 +140,54 @@ std::string countText(int count) {
     return {digits.data(), end};
 }
 
+// A step of one from a fraction is exact in decimal but not in binary: 1.2 - 1 is 0.19999999999999996 as a
+// double. The box shows the number the player would write, so the text has at most 15 significant digits
+// and no trailing zeros ("0.2"). A number whose shortest exact text already fits in 15 digits keeps that
+// text unchanged ("2.5", "1e+20", "1e-05"). From 1e15 on the shortest text stays as it is too, however long:
+// there the digits are the number, and rounding them would change its whole part and stop ▲ and ▼ from
+// stepping ("1234567890123456" ▼ writes "1234567890123455", "123456789012345678" ▼ "123456789012345680").
 std::string numberText(double value) {
-    std::array<char, 32> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
-    return {text.data(), end};
+    if (value == 0.0) {
+        return "0";  // negative zero too: the box has no use for "-0"
+    }
+    std::string shortest = charsOf(value);
+    if (significantDigits(shortest) <= MostDigits || !(std::abs(value) < WholeDigitsOnly)) {
+        return shortest;
+    }
+    return charsOf(value, std::chars_format::general, MostDigits);
+}
+
+// Binary rounding leaves its noise in the digits beyond the 15th of the larger of the number stepped from
+// and the sum, also when the sum itself is much smaller. So the sum is rounded to the 15th digit of that
+// larger number first: "1.001" ▼ shows "0.001", not "0.00099999999999989" as 15 digits of the sum alone
+// would, and "-0.123456789012345" ▲ keeps all fifteen digits of "0.876543210987655".
+std::string stepText(double from, double step) {
+    const double sum = from + step;
+    const double scale = std::max(std::abs(from), std::abs(sum));
+    if (!(scale < WholeDigitsOnly)) {
+        return charsOf(sum);  // the digits are the number itself, as numberText has it from 1e15 on
+    }
+    if (scale == 0.0) {
+        return "0";
+    }
+    // The exponent of the leading digit of `scale`; powers of ten up to 1e15 are exact doubles, and a step
+    // of one keeps `scale` at one half or more.
+    int exponent = 0;
+    double power = 10.0;
+    while (power <= scale) {
+        ++exponent;
+        power *= 10.0;
+    }
+    double shifted = scale;
+    while (shifted < 1.0 && exponent > -MostDigits) {
+        --exponent;
+        shifted *= 10.0;
+    }
+    const int places = MostDigits - 1 - exponent;
+    const std::string rounded = charsOf(sum, std::chars_format::fixed, places);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(rounded.data(), rounded.data() + rounded.size(), value);
+    return numberText(error == std::errc{} ? value : sum);
 }
 
 std::optional<int> problemNumberOf(std::string_view text) {

@@ -1,6 +1,6 @@
 // The readers of the problem number box on any bytes at all. The input is the text of Text1; on it the game
 // must agree with an independent reading of the rules, and set, up, down and the random pick must each
-// answer as the rules say, both in a fresh window and in the middle of a game.
+// answer as the rules say, both in a fresh window and in the middle of a game; a step writes tidy text.
 
 #include <cmath>
 #include <cstddef>
@@ -64,6 +64,30 @@ std::vector<Event> gameInProgress() {
     return script;
 }
 
+// What a step from `from` writes, as a player reads it: at most 15 significant digits where both numbers
+// lie below 1e15 in size, and no fraction that ends in a zero or in a bare point. The value alone cannot
+// show this: "0.20000000000000001" reads as 0.2.
+std::string untidy(double from, const std::string& written) {
+    const std::string mantissa = written.substr(0, written.find_first_of("eE"));
+    std::string digits;
+    for (const char ch : mantissa) {
+        if (ch >= '0' && ch <= '9') {
+            digits += ch;
+        }
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    const std::size_t last = digits.find_last_not_of('0');
+    const std::size_t significant = first == std::string::npos ? 0 : last - first + 1;
+    const std::optional<double> read = readNumber(written);
+    if (read && std::fabs(from) < 1e15 && std::fabs(*read) < 1e15 && significant > 15) {
+        return "more than 15 significant digits";
+    }
+    if (mantissa.find('.') != std::string::npos && (mantissa.back() == '0' || mantissa.back() == '.')) {
+        return "a fraction with a trailing zero or point";
+    }
+    return {};
+}
+
 bool sameNumber(const std::optional<double>& a, const std::optional<double>& b) {
     return a.has_value() == b.has_value() && (!a || (*a == *b && std::signbit(*a) == std::signbit(*b)));
 }
@@ -91,9 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             window.play(soak::typing(text));
             window.play(soak::event(kind));
             const bool stepped = kind == EventKind::StepUp || kind == EventKind::StepDown;
-            if (stepped && readNumber(text) && !readNumber(window.game.controls.Text1)) {
-                fail("the game cannot read back " + soak::quoted(window.game.controls.Text1) +
-                     ", written by a step from " + soak::quoted(text));
+            const std::string& written = window.game.controls.Text1;
+            if (stepped && readNumber(text) && !readNumber(written)) {
+                fail("the game cannot read back " + soak::quoted(written) + ", written by a step from " +
+                     soak::quoted(text));
+            }
+            if (const std::optional<double> from = readNumber(text); stepped && from) {
+                if (const std::string fault = untidy(*from, written); !fault.empty()) {
+                    fail("a step from " + soak::quoted(text) + " wrote " + soak::quoted(written) + ": " +
+                         fault);
+                }
+                if (readNumber(written) != soak::referenceStepped(*from, kind == EventKind::StepUp)) {
+                    fail("a step from " + soak::quoted(text) + " wrote " + soak::quoted(written) +
+                         ", not the number the rules work out");
+                }
             }
         }
     }

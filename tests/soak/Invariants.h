@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,24 +24,15 @@ namespace ayatile::soak {
 inline constexpr Colour BlockLineColour = 0x00FFC0C0;
 inline constexpr std::int16_t LongestReading = 32767;
 
-// The window-level state and the controls, without the bank and the random source.
-struct Snapshot {
-    Controls controls;
-    std::int16_t SelectedPaletteIndex = 0;
-    std::int16_t MissCount = 0;
-    std::int16_t BlankCount = 0;
-    std::int16_t ElapsedSeconds = 0;
-    std::string TimeText;
-    unsigned beeps = 0;
-
-    static Snapshot of(const Game& game) {
-        return {game.controls,   game.SelectedPaletteIndex, game.MissCount,
-                game.BlankCount, game.ElapsedSeconds,       game.TimeText,
-                game.beeps};
-    }
-
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
+// The bank as every fill leaves it.
+inline const ProblemBank& builtInBank() {
+    static const ProblemBank bank = [] {
+        ProblemBank filled;
+        FillProblemBank(filled);
+        return filled;
+    }();
+    return bank;
+}
 
 // " h: m: s", each field of 0 or more after one blank, a negative one with its minus sign.
 inline std::string expectedTimeText(int seconds) {
@@ -56,20 +48,26 @@ inline std::string hex(Colour c) {
     return text.data();
 }
 
-// The first few differences between what the rules allow and what the game holds, one per line.
-inline std::string differences(const Snapshot& want, const Snapshot& got) {
+// The first few differences between what the rules allow and what the game holds, one per line. Every
+// field of the game is covered: one that has no line of its own here still shows as the last line.
+inline std::string differences(const Game& want, const Game& got) {
     std::string out;
     int shown = 0;
+    bool listed = false;
     const auto note = [&](const std::string& what, const std::string& w, const std::string& g) {
-        if (w != g && shown++ < 8) {
-            out += "  " + what + ": expected " + w + ", found " + g + "\n";
+        if (w != g) {
+            listed = true;
+            if (shown++ < 8) {
+                out += "  " + what + ": expected " + w + ", found " + g + "\n";
+            }
         }
     };
+    const auto yesNo = [](bool b) -> std::string { return b ? "yes" : "no"; };
     const auto boxes = [&](std::string_view name, const auto& w, const auto& g) {
         for (std::size_t k = 0; k < w.size(); ++k) {
             const std::string at = std::string(name) + "(" + std::to_string(k) + ")";
             note(at + " colour", hex(w[k].backColour), hex(g[k].backColour));
-            note(at + " visible", w[k].visible ? "yes" : "no", g[k].visible ? "yes" : "no");
+            note(at + " visible", yesNo(w[k].visible), yesNo(g[k].visible));
         }
     };
     const Controls& wc = want.controls;
@@ -83,53 +81,68 @@ inline std::string differences(const Snapshot& want, const Snapshot& got) {
     note("Text2", quoted(wc.Text2), quoted(gc.Text2));
     note("Text3", quoted(wc.Text3), quoted(gc.Text3));
     note("Label3", quoted(wc.Label3), quoted(gc.Label3));
-    note("Label10 visible", wc.Label10Visible ? "yes" : "no", gc.Label10Visible ? "yes" : "no");
+    note("Label10 visible", yesNo(wc.Label10Visible), yesNo(gc.Label10Visible));
     note("Command10 caption", quoted(wc.Command10Caption), quoted(gc.Command10Caption));
     note("Timer1 interval", std::to_string(wc.Timer1.interval), std::to_string(gc.Timer1.interval));
     note("Timer1 restarts", std::to_string(wc.Timer1.writes), std::to_string(gc.Timer1.writes));
+    if (wc != gc && !listed) {
+        note("controls", "as the rules make them", "another difference");
+    }
     note("SelectedPaletteIndex", std::to_string(want.SelectedPaletteIndex),
          std::to_string(got.SelectedPaletteIndex));
     note("MissCount", std::to_string(want.MissCount), std::to_string(got.MissCount));
     note("BlankCount", std::to_string(want.BlankCount), std::to_string(got.BlankCount));
     note("ElapsedSeconds", std::to_string(want.ElapsedSeconds), std::to_string(got.ElapsedSeconds));
     note("TimeText", quoted(want.TimeText), quoted(got.TimeText));
+    for (std::size_t k = 0; k < want.Given.size(); ++k) {
+        note("Given(" + std::to_string(k) + ")", yesNo(want.Given[k]), yesNo(got.Given[k]));
+    }
+    const auto filled = [](const ProblemBank& bank) -> std::string {
+        const ProblemBank empty;
+        return bank == empty ? "empty" : bank == builtInBank() ? "the built-in problems" : "other content";
+    };
+    if (want.Bank != got.Bank) {
+        note("ProblemBank", filled(want.Bank), filled(got.Bank));
+    }
+    if (want.random != got.random) {
+        note("random source", "as many draws as the rules make", "another state");
+    }
     note("beeps", std::to_string(want.beeps), std::to_string(got.beeps));
+    if (want != got && !listed) {
+        out += "  other window-level variables differ\n";
+    }
     return out;
 }
 
 class Invariants {
   public:
     // `game` has just been created and loaded.
-    explicit Invariants(const Game& game) : last_(Snapshot::of(game)) {
-        static const ProblemBank bank = [] {
-            ProblemBank filled;
-            FillProblemBank(filled);
-            return filled;
-        }();
-        bank_ = &bank;
-    }
+    explicit Invariants(const Game& game) : seen_{game, game}, want_(game), bank_(&builtInBank()) {}
 
     // True once a set has started a game in this window.
     bool problemSet() const { return problemSet_; }
 
     // The state of a window that has just been loaded; empty when it holds, otherwise what is wrong.
     std::string checkLoaded() const {
-        const Controls& c = last_.controls;
-        if (c.Timer1.running() || last_.ElapsedSeconds != -1 || c.Text3 != "-1:-1:-1" ||
-            last_.TimeText != "-1:-1:-1") {
+        const Game& loaded = seen_[latest_];
+        const Controls& c = loaded.controls;
+        if (c.Timer1.running() || loaded.ElapsedSeconds != -1 || c.Text3 != "-1:-1:-1" ||
+            loaded.TimeText != "-1:-1:-1") {
             return "after the load the clock must be stopped at -1 and show \"-1:-1:-1\"";
         }
-        return general(last_, last_, nullptr);
+        return general(loaded, loaded, nullptr);
     }
 
     // Checks `game` after `e` against the state seen after the previous event. Empty when every rule holds,
     // otherwise what is wrong.
     std::string check(const Game& game, const Event& e) {
-        const Snapshot before = std::move(last_);
-        last_ = Snapshot::of(game);
-        const Snapshot& after = last_;
-
-        Snapshot want = before;
+        // The two states take turns, and the expected state is reused, so that no event allocates a game.
+        const Game& before = seen_[latest_];
+        latest_ ^= 1U;
+        Game& after = seen_[latest_];
+        after = game;
+        Game& want = want_;
+        want = before;
         std::string broken = expect(before, after, e, want);
         if (broken.empty()) {
             broken = general(before, after, &e);
@@ -144,7 +157,7 @@ class Invariants {
   private:
     // Works out in `want` what the rules make of `e`; returns what is wrong when the game's answer cannot be
     // one the rules allow at all.
-    std::string expect(const Snapshot& before, const Snapshot& after, const Event& e, Snapshot& want) {
+    std::string expect(const Game& before, const Game& after, const Event& e, Game& want) {
         Controls& w = want.controls;
         switch (e.kind) {
             case EventKind::Spring:
@@ -171,6 +184,7 @@ class Invariants {
                     return "the random pick wrote " + quoted(t) + ", not a whole number from 1 to 100";
                 }
                 w.Text1 = t;
+                want.random.next();  // one draw of the sequence per pick
                 return {};
             }
             case EventKind::SetProblem:
@@ -209,14 +223,17 @@ class Invariants {
         return "unknown event";
     }
 
-    static std::string expectStep(const Snapshot& before, const Snapshot& after, bool up, Snapshot& want) {
+    static std::string expectStep(const Game& before, const Game& after, bool up, Game& want) {
         const std::optional<double> x = referenceNumber(before.controls.Text1);
         if (!x) {
             // Not a number: the text stays and the press beeps.
             ++want.beeps;
             return {};
         }
-        const double next = up ? (*x >= 100.0 ? 1.0 : *x + 1.0) : (*x <= 1.0 ? 100.0 : *x - 1.0);
+        // What the box must read after the step, worked out apart from the game: the sum rounded to 15
+        // significant digits of the larger of x and the sum, then to 15 digits of its own; from 1e15 on, and
+        // for the wrap to 1 or 100, the number exactly.
+        const double next = referenceStepped(*x, up);
         const std::string& t = after.controls.Text1;
         const std::optional<double> read = referenceNumber(t);
         const bool plain = !t.empty() && t == withoutBlanks(t) && t.front() != '+' && t.front() != '.' &&
@@ -232,7 +249,7 @@ class Invariants {
         return {};
     }
 
-    std::string expectSet(const Snapshot& before, const Snapshot& after, Snapshot& want) {
+    std::string expectSet(const Game& before, const Game& after, Game& want) {
         Controls& w = want.controls;
         const std::optional<int> n = referenceProblem(before.controls.Text1);
         if (!n) {
@@ -245,6 +262,7 @@ class Invariants {
             return "a set of problem " + std::to_string(*n) + " did not restart the clock's period";
         }
         problemSet_ = true;
+        want.Bank = *bank_;
         const auto& givens = bank_->GivenTable[static_cast<std::size_t>(*n)].value();
         const auto& answers = bank_->AnswerTable[static_cast<std::size_t>(*n)].value();
         const auto colourOf = [&](std::int16_t value) {
@@ -266,11 +284,12 @@ class Invariants {
         for (std::size_t k = 0; k < CellCount; ++k) {
             w.Picture3[k] = {colourOf(answers[k]), false};
             w.Picture1[k].backColour = givens[k] == 0 ? BlankColour : colourOf(givens[k]);
+            want.Given[k] = givens[k] != 0;
         }
         return {};
     }
 
-    void expectCellClick(const Snapshot& before, const Snapshot& after, int cell, Snapshot& want) const {
+    void expectCellClick(const Game& before, const Game& after, int cell, Game& want) const {
         if (!problemSet_ || cell < 0 || cell >= CellCount) {
             return;  // before the first set a click on a cell does nothing at all
         }
@@ -312,7 +331,7 @@ class Invariants {
     }
 
     // The rules that hold after every event, whatever it was; `e` is null for the state after the load.
-    std::string general(const Snapshot& before, const Snapshot& after, const Event* e) const {
+    std::string general(const Game& before, const Game& after, const Event* e) const {
         const Controls& b = before.controls;
         const Controls& a = after.controls;
         if (after.MissCount < 0 || after.MissCount > MissLimit) {
@@ -364,7 +383,9 @@ class Invariants {
         return {};
     }
 
-    Snapshot last_;
+    std::array<Game, 2> seen_;  // the states after the last two events; seen_[latest_] is the newer
+    std::size_t latest_ = 0;
+    Game want_;
     const ProblemBank* bank_ = nullptr;
     bool problemSet_ = false;
 };

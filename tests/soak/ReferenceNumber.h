@@ -1,38 +1,88 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 // A second reading of the number box, written apart from the game's own reader so that the checks have
-// something independent to hold the game against. It accepts exactly: blanks (space, tab, ideographic
-// space) around an optional sign, digits with an optional point and fraction, or a point and a fraction,
-// and an optional exponent; full-width sign, digits and point count as ASCII. The number must be a finite
-// double and must not vanish to zero through underflow.
+// something independent to hold the game against. It accepts exactly: blanks around an optional sign,
+// digits with an optional point and fraction, or a point and a fraction, and an optional exponent;
+// full-width sign, digits and point count as ASCII. Blanks are white space (line breaks, no-break and
+// ideographic spaces among it) and the invisible format characters: zero-width space and joiners, direction
+// marks, embeddings and isolates, word joiner and byte order mark. The number must be a finite double and
+// must not vanish to zero through underflow.
 namespace ayatile::soak {
 
+inline bool isBlank(char32_t c) {
+    struct Range {
+        char32_t first, last;
+    };
+    static constexpr std::array<Range, 11> blanks = {{{0x0009, 0x000D},
+                                                      {0x0020, 0x0020},
+                                                      {0x0085, 0x0085},
+                                                      {0x00A0, 0x00A0},
+                                                      {0x1680, 0x1680},
+                                                      {0x2000, 0x200F},
+                                                      {0x2028, 0x202F},
+                                                      {0x205F, 0x2060},
+                                                      {0x2066, 0x2069},
+                                                      {0x3000, 0x3000},
+                                                      {0xFEFF, 0xFEFF}}};
+    return std::any_of(blanks.begin(), blanks.end(),
+                       [c](const Range& r) { return c >= r.first && c <= r.last; });
+}
+
+// The code point that the whole of `bytes` encodes, when it is one well-formed UTF-8 character of at most
+// three bytes (every blank is one); overlong forms and surrogates are not characters.
+inline std::optional<char32_t> oneCharacter(std::string_view bytes) {
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto continues = [&](std::size_t i) { return (byte(i) & 0xC0U) == 0x80U; };
+    if (bytes.size() == 1 && byte(0) < 0x80) {
+        return byte(0);
+    }
+    if (bytes.size() == 2 && byte(0) >= 0xC2 && byte(0) <= 0xDF && continues(1)) {
+        return ((byte(0) & 0x1FU) << 6U) | (byte(1) & 0x3FU);
+    }
+    if (bytes.size() == 3 && (byte(0) & 0xF0U) == 0xE0U && continues(1) && continues(2)) {
+        const char32_t c = ((byte(0) & 0x0FU) << 12U) | ((byte(1) & 0x3FU) << 6U) | (byte(2) & 0x3FU);
+        if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
 inline std::string_view withoutBlanks(std::string_view text) {
-    constexpr std::string_view wide = "\u3000";
+    const auto blankOf = [](std::string_view bytes) {
+        const std::optional<char32_t> c = oneCharacter(bytes);
+        return c && isBlank(*c);
+    };
     bool trimmed = true;
-    while (trimmed) {
+    while (trimmed && !text.empty()) {
         trimmed = false;
-        if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-            text.remove_prefix(1);
+        // The first character is as long as its first byte says; the last one starts at the last byte that
+        // is not a continuation byte.
+        const auto lead = static_cast<unsigned char>(text.front());
+        const std::size_t firstLength = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+        if (firstLength <= text.size() && blankOf(text.substr(0, firstLength))) {
+            text.remove_prefix(firstLength);
             trimmed = true;
+            continue;
         }
-        if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-            text.remove_suffix(1);
-            trimmed = true;
+        std::size_t lastStart = text.size() - 1;
+        while (lastStart > 0 && text.size() - lastStart < 3 &&
+               (static_cast<unsigned char>(text[lastStart]) & 0xC0U) == 0x80U) {
+            --lastStart;
         }
-        if (text.starts_with(wide)) {
-            text.remove_prefix(wide.size());
-            trimmed = true;
-        }
-        if (text.ends_with(wide)) {
-            text.remove_suffix(wide.size());
+        if (blankOf(text.substr(lastStart))) {
+            text.remove_suffix(text.size() - lastStart);
             trimmed = true;
         }
     }
@@ -117,6 +167,39 @@ inline std::optional<double> referenceNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+// The number that the box reads after ▲ (`up`) or ▼ on a box that reads `x`. The box shows no binary
+// noise: the sum is rounded to 15 significant digits of the larger of x and the sum, and a result
+// whose shortest exact decimal still needs more than 15 digits is rounded to 15. From 1e15 on nothing is
+// rounded: there the digits are the number itself.
+inline double referenceStepped(double x, bool up) {
+    if (up ? x >= 100.0 : x <= 1.0) {
+        return up ? 1.0 : 100.0;
+    }
+    const double sum = up ? x + 1.0 : x - 1.0;
+    const double larger = std::fmax(std::fabs(x), std::fabs(sum));
+    if (!(larger < 1e15)) {
+        return sum;
+    }
+    std::array<char, 400> text{};
+    const auto reread = [&text] { return std::strtod(text.data(), nullptr); };
+    // Decimal places down to the 15th significant digit of the larger of x and the sum.
+    std::snprintf(text.data(), text.size(), "%.20e", larger);
+    const int leading = std::atoi(std::strchr(text.data(), 'e') + 1);
+    std::snprintf(text.data(), text.size(), "%.*f", 14 - leading, sum);
+    const double rounded = reread();
+    if (!(std::fabs(rounded) < 1e15)) {
+        return rounded;
+    }
+    for (int digits = 1; digits <= 15; ++digits) {
+        std::snprintf(text.data(), text.size(), "%.*e", digits - 1, rounded);
+        if (reread() == rounded) {
+            return rounded;
+        }
+    }
+    std::snprintf(text.data(), text.size(), "%.14e", rounded);
+    return reread();
 }
 
 // The problem that a set of `text` plays: the number taken to the nearest whole number, ties to the even
