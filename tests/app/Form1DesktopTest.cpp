@@ -8,8 +8,8 @@
 #include <QStyleHints>
 #include <QTest>
 
-#include "FormFixture.h"
 #include "app/WindowPlacement.h"
+#include "tests/support/FormFixture.h"
 
 using namespace ayatile::app;
 using ayatile::BlankColour;

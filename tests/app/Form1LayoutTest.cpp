@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "FormFixture.h"
+#include "tests/support/FormFixture.h"
 
 using namespace ayatile::app;
 using ayatile::app::testing::near;

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FormFixture.h"
 #include "palette/SeasonPalettes.h"
+#include "tests/support/FormFixture.h"
 
 using namespace ayatile::app;
 using ayatile::BlankColour;

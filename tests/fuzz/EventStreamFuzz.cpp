@@ -18,8 +18,8 @@
 
 #include "play/Events.h"
 #include "tests/fuzz/Failure.h"
-#include "tests/soak/Invariants.h"
-#include "tests/soak/PlayScript.h"
+#include "tests/support/Invariants.h"
+#include "tests/support/PlayScript.h"
 
 namespace ayatile::fuzz {
 namespace {

@@ -32,7 +32,7 @@
 
 #include "app/Form1.h"
 #include "app/Layout.h"
-#include "tests/app/FormFixture.h"
+#include "tests/support/FormFixture.h"
 
 using namespace ayatile::app;
 

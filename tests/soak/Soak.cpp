@@ -21,8 +21,8 @@
 
 #include "play/Events.h"
 #include "play/Messages.h"
-#include "tests/soak/Invariants.h"
-#include "tests/soak/PlayScript.h"
+#include "tests/support/Invariants.h"
+#include "tests/support/PlayScript.h"
 
 namespace ayatile::soak {
 namespace {

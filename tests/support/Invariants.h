@@ -14,8 +14,8 @@
 #include "palette/SeasonPalettes.h"
 #include "play/Game.h"
 #include "play/Messages.h"
-#include "tests/soak/PlayScript.h"
-#include "tests/soak/ReferenceNumber.h"
+#include "tests/support/PlayScript.h"
+#include "tests/support/ReferenceNumber.h"
 
 // The rules of play as checks on one event at a time. The checker keeps what it saw before the event and
 // works out, from the rules alone, what the event may change; everything else must stay as it was.
