@@ -10,24 +10,14 @@
 #include <string>
 #include <type_traits>
 
+#include "RowNames.h"
 #include "play/NumberText.h"
 
 namespace ayatile {
 namespace {
 
-// Cases are named after their rows, so that a case keeps its name when rows come and go and no name holds
-// the raw bytes of the text it reads.
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& info) {
-    return info.param.name;
-}
-
-// A failing case shows its row's name rather than the bytes of the row.
-template <typename Row>
-requires std::is_same_v<decltype(Row::name), const char*>
-void PrintTo(const Row& row, std::ostream* out) {
-    *out << row.name;
-}
+using rows::PrintTo;
+using rows::rowName;
 
 struct ReadCase {
     const char* name;
