@@ -17,8 +17,8 @@ import tempfile
 import time
 import traceback
 
-from ayatile_e2e import (SEASONS, TIMEOUT, WINDOW_SIZE, Failure, Scenario, Screen, bank_dump, centre_px, check,
-                         describe, px, rect_px, require_tools, sanitizer_options_for_xcb, wait_until, xvfb)
+from ayatile_e2e import (SEASONS, TIMEOUT, WINDOW_SIZE, Failure, Game, Scenario, Screen, bank_dump, centre_px, check,
+                         px, rect_px, require_tools, sanitizer_options_for_xcb, wait_until, xvfb)
 
 OUTPUT_SIZE = (1024, 800)
 BACKGROUND = (0x20, 0x40, 0x60)  # weston's background, a colour the game never shows
@@ -156,9 +156,10 @@ def sanitizer_options_for_wayland(env, tmp):
         f.write("leak:libwayland-client.so\nleak:libxkbcommon.so\nleak:libEGL_mesa.so\n")
 
 
-class WaylandGame:
+class WaylandGame(Game):
     """One running game under Wayland, played through the pointer and the keyboard and read from the
-    pixels: its clipboard is weston's, out of reach of X tools."""
+    pixels: its clipboard is weston's, out of reach of X tools. What differs from a game on X11 is how it
+    starts, is found, is clicked, is seen and is closed."""
 
     def __init__(self, screen, executable, log_dir, wayland_env, offset, extra_env=None):
         self.screen = screen
@@ -244,38 +245,12 @@ class WaylandGame:
         except subprocess.TimeoutExpired:
             raise Failure(f"the game still runs {TIMEOUT:g} s after its close button was clicked") from None
 
-    def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.log.close()
-
     # -- what the player does ----------------------------------------------------------------------
 
     def click_px(self, *points):
         """Clicks at client pixels (x, y), one after the other, then moves the pointer out of the way."""
         self.screen.click(*((self.origin[0] + x, self.origin[1] + y) for x, y in points))
         self.screen.run("xdotool", "mousemove", *(str(c) for c in self.rest))
-
-    def click(self, *names):
-        """Clicks the middle of each named control in turn."""
-        self.click_px(*(centre_px(name) for name in names))
-
-    def defocus(self):
-        """Moves the keyboard focus to a block line, which answers nothing, so that no text cursor is
-        left blinking in a text box."""
-        self.click("Picture6(0)")
-
-    def type_into(self, box, text):
-        x, y = self.origin
-        bx, by = centre_px(box)
-        self.screen.run("xdotool", "mousemove", str(x + bx), str(y + by), "mousedown", "1", "mouseup", "1",
-                        "key", "--clearmodifiers", "ctrl+a", "type", "--delay", "20", text)
-        self.defocus()
 
     # -- what the player sees ----------------------------------------------------------------------
 
@@ -290,35 +265,6 @@ class WaylandGame:
         shot = wait_until(at_rest, "weston to draw the pointer at rest")
         x, y = self.origin
         return shot.crop(x, y, min(WINDOW_SIZE[0], shot.width - x), min(WINDOW_SIZE[1], shot.height - y))
-
-    def colour_of(self, name, shot=None):
-        return (shot or self.grab()).at(*centre_px(name))
-
-    def wait_for(self, predicate, what):
-        """Waits until predicate(shot) holds for a fresh grab of the window; returns that grab."""
-        def check_grab():
-            shot = self.grab()
-            return shot if predicate(shot) else None
-        return wait_until(check_grab, what)
-
-    def wait_for_colour(self, point, colour, what):
-        seen = []
-
-        def shows(shot):
-            seen.append(shot.at(*point))
-            return seen[-1] == colour
-
-        try:
-            return self.wait_for(shows, f"{what} to show {describe(colour)}")
-        except Failure as failure:
-            raise Failure(f"{failure}; it showed {describe(seen[-1])}") from None
-
-    def has_ink(self, box, shot, inset=3):
-        """Whether anything dark is drawn inside a text box, inside its frame."""
-        x, y, w, h = rect_px(box)
-        return any(sum(shot.at(i, j)) < 384
-                   for j in range(y + inset, y + h - inset) for i in range(x + inset, x + w - inset))
-
 
 def box_pixels(box, shot, inset=3):
     """The pixels of a text box inside its frame, to compare one look of the box with another."""
