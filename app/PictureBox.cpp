@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "play/Controls.h"
+#include "palette/Colour.h"
 
 namespace ayatile::app {
 

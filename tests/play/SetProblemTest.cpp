@@ -9,6 +9,7 @@
 namespace ayatile::testing {
 namespace {
 
+// The test's own copy of the block-line colour, an independent check of the game's constant.
 constexpr Colour BlockLineColour = 0x00FFC0C0;
 
 // The board and chips that problem `n` shows through `palette`.

@@ -21,6 +21,8 @@
 // works out, from the rules alone, what the event may change; everything else must stay as it was.
 namespace ayatile::soak {
 
+// The checks keep their own copy of the block-line colour rather than the game's, so that a change to the
+// game's constant shows up here as a broken rule.
 inline constexpr Colour BlockLineColour = 0x00FFC0C0;
 inline constexpr std::int16_t LongestReading = 32767;
 
