@@ -12,9 +12,8 @@ namespace ayatile::app {
 namespace {
 
 // The game's face, then IPAPGothic, which has its metrics, then the other proportional Japanese Gothics
-// that desktops ship. Each is asked for by its Latin name: fontconfig also knows a face by its Japanese
-// name ("IPA Pゴシック"), and under a Japanese locale that is the one the toolkit lists, so a face is looked
-// up by any of its names rather than found in the list.
+// that desktops ship, each by its Latin name. Fontconfig also knows a face by its Japanese name ("IPA P
+// ゴシック"), and under a Japanese locale that is the name the toolkit lists it by.
 const char16_t* const PreferredGothics[] = {
     u"ＭＳ Ｐゴシック",    u"MS PGothic",   u"IPAPGothic", u"IPAexGothic",  u"Noto Sans CJK JP",
     u"Source Han Sans JP", u"Noto Sans JP", u"VL PGothic", u"TakaoPGothic", u"Droid Sans Japanese",
@@ -24,16 +23,18 @@ const char16_t* const PreferredGothics[] = {
 
 const QStringList& gothicFamilies() {
     static const QStringList families = [] {
-        QStringList found;
+        // The first installed face is the one every caption is drawn in; whatever it lacks, fontconfig's
+        // own stand-ins draw. A face is first sought in the list of installed families, which is one look;
+        // only a face that the list does not name under this spelling is asked for by name, since each
+        // such question runs fontconfig's substitution rules.
+        const QStringList installed = QFontDatabase::families();
         for (const char16_t* name : PreferredGothics) {
             const QString family = QString::fromUtf16(name);
-            // Only installed faces: one that is missing costs a search for stand-ins on every font the
-            // window loads, which is much of its start-up.
-            if (QFontDatabase::hasFamily(family)) {
-                found.append(family);
+            if (installed.contains(family) || QFontDatabase::hasFamily(family)) {
+                return QStringList{family};
             }
         }
-        return found;
+        return QStringList{};
     }();
     return families;
 }

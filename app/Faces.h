@@ -9,9 +9,9 @@ class QPushButton;
 
 namespace ayatile::app {
 
-// The installed faces the window's text is drawn in, in order of preference: the game's own Japanese Gothic
-// and the stand-ins for it. Looked up once, by any of a face's names, so that the choice is the same in every
-// locale.
+// The face the window's text is drawn in: the game's own Japanese Gothic where it is installed, else the
+// first installed stand-in for it; none where no Japanese Gothic is installed. Looked up once, by any of a
+// face's names, so that the choice is the same in every locale.
 const QStringList& gothicFamilies();
 
 // Whether any face that draws Japanese is installed. Without one every caption is a row of boxes.
