@@ -10,4 +10,4 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 # The screenshots drive the game with the end-to-end tests' harness.
-PYTHONPATH=$root/tests/e2e python3 "$root/scripts/screenshots.py" --game "$prefix/bin/ayatile" --out "$root/docs"
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$root/tests/e2e python3 "$root/scripts/screenshots.py" --game "$prefix/bin/ayatile" --out "$root/docs"
