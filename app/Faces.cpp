@@ -46,17 +46,17 @@ bool japaneseFaceInstalled() {
 QFont windowFont() {
     QFont font;
     font.setFamilies(gothicFamilies());
-    // Whatever the faces above lack, a sans-serif draws: never a serif face for Latin text.
+    // Whatever the face lacks, a sans-serif draws: never a serif face for Latin text.
     font.setStyleHint(QFont::SansSerif);
+    // The outlines are drawn as designed; hinting them for the screen costs more than all the rest of the
+    // first frame's text, and at these sizes it gains little.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
 QFont fontOf(const FontChoice& choice) {
     QFont font = windowFont();
     font.setPixelSize(pixelsOfPoints(choice.points));
-    // The outlines are drawn as designed; hinting them for the screen costs more than all the rest of the
-    // first frame's text, and at these sizes it gains little.
-    font.setHintingPreference(QFont::PreferNoHinting);
     font.setBold(choice.style == FontStyle::Bold);
     font.setItalic(choice.style == FontStyle::Italic);
     return font;

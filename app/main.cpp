@@ -33,6 +33,8 @@ int main(int argc, char* argv[]) {
             stderr);
     }
 
+    // The toolkit's own default font would cost a face of its own, which nothing in the window draws with.
+    QApplication::setFont(windowFont());
     Form1 form;
     WindowWatch watch(form);
     QCoreApplication::instance()->installNativeEventFilter(&watch);

@@ -1,44 +1,222 @@
 #!/usr/bin/env bash
-# Time from exec to the first drawn frame and the peak memory of the game, over several runs under Xvfb.
+# Start-up figures: the time from exec to the first drawn frame and the peak memory of the game, of a bare
+# Qt window and of Solo from sgt-puzzles, on a private Xvfb, under each locale and on each desktop, the
+# three programs taking turns. Also whether the game has loaded libcanberra once it has started, on X11
+# and on the offscreen platform.
 #   bench/startup.sh [BUILD_DIR] [RUNS]
+# Environment: LOCALES (default "C.UTF-8 ja_JP.UTF-8"), DESKTOPS (default "bare openbox": Xvfb alone,
+# and Xvfb with the openbox window manager), SGT_SOLO (default /usr/games/sgt-solo), TURNS_DIR (a folder
+# to keep every turn's figures in, one file per desktop, locale and program: "MS KIB CANBERRA" a line).
+# Nothing here fails on a slow machine: the exit status is 0 when every run was measured, 1 when a run
+# could not be, 2 when a tool, a locale or the build is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-test}
+build=${1:-$root/build-bench}
 runs=${2:-15}
+locales=${LOCALES:-C.UTF-8 ja_JP.UTF-8}
+desktops=${DESKTOPS:-bare openbox}
+solo=${SGT_SOLO:-/usr/games/sgt-solo}
+# The same problem every run, so that Solo's own puzzle generation costs the same each time.
+solo_args=("3x3#1")
+
+cannot() {
+  echo "startup.sh: $*" >&2
+  exit 2
+}
+failed() {
+  echo "startup.sh: $*" >&2
+  exit 1
+}
+
+[[ $runs =~ ^[1-9][0-9]*$ ]] || cannot "RUNS must be a positive number, not '$runs'"
 game="$build/app/ayatile"
 bare="$build/bench/startup/bare_window"
 probe="$build/bench/startup/first_frame"
-[ -x "$game" ] && [ -x "$probe" ] && [ -x "$bare" ] ||
-  { echo "build $build first (targets ayatile, bare_window and first_frame)" >&2; exit 2; }
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-# The window opens at 94, 101 px; the top-left corner of the title banner (client 421, 11) turns its
-# yellow (255, 255, 128) when the first frame is on the screen. The bare Qt window draws the same pixel.
-median() { awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-report() {
-  local results=$1 ms kib
-  ms=$(sed -E 's/.*first_frame_ms=([0-9.]+).*/\1/' <<<"$results" | sort -n)
-  kib=$(sed -E 's/.*peak_rss_kib=([0-9]+).*/\1/' <<<"$results" | sort -n)
-  echo "  first frame: median $(median <<<"$ms") ms, min $(head -1 <<<"$ms") ms, max $(tail -1 <<<"$ms") ms"
-  echo "  peak memory (VmHWM): median $(median <<<"$kib") KiB, max $(tail -1 <<<"$kib") KiB"
-}
-
-# The two programs take turns, so that a slow spell of the machine weighs on both alike.
-game_results="" bare_results=""
-for _ in $(seq "$runs"); do
-  game_results+="$("$probe" 515 112 ffff80 300 -- "$game" 2>/dev/null)"$'\n'
-  bare_results+="$("$probe" 515 112 ffff80 300 -- "$bare" 2>/dev/null)"$'\n'
+for program in "$game" "$bare" "$probe"; do
+  [ -x "$program" ] || cannot "no $program: build $build first (targets ayatile, bare_window and first_frame)"
+done
+[ -z "${TURNS_DIR:-}" ] || [ -d "$TURNS_DIR" ] || cannot "TURNS_DIR $TURNS_DIR is not a folder"
+[ -x "$solo" ] || cannot "no $solo: install the sgt-puzzles package (or set SGT_SOLO)"
+for tool in Xvfb xprop dbus-daemon dbus-send awk; do
+  command -v "$tool" >/dev/null || cannot "$tool is not installed (packages xvfb, x11-utils, dbus-daemon, dbus-bin)"
+done
+installed_locales=$(locale -a | tr '[:upper:]' '[:lower:]' | tr -d '-')
+for name in $locales; do
+  grep -qx "$(tr '[:upper:]' '[:lower:]' <<<"$name" | tr -d '-')" <<<"$installed_locales" ||
+    cannot "locale $name is not generated here (localedef -i ${name%%.*} -f UTF-8 $name)"
+done
+for desktop in $desktops; do
+  case $desktop in
+    bare) ;;
+    openbox) command -v openbox >/dev/null || cannot "openbox is not installed (package openbox)" ;;
+    *) cannot "unknown desktop '$desktop' (bare or openbox)" ;;
+  esac
 done
 
-echo "runs: $runs of each program, taking turns"
-echo "the game ($game):"
-report "$(grep first_frame_ms <<<"$game_results")"
-echo "a bare Qt window, for comparison:"
-report "$(grep first_frame_ms <<<"$bare_results")"
+tmp=$(mktemp -d)
+xvfb="" wm="" bus=""
+stop_desktop() {
+  [ -z "$wm" ] || { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
+  [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
+  wm="" xvfb=""
+}
+trap 'stop_desktop; [ -z "$bus" ] || kill "$bus" 2>/dev/null; rm -rf "$tmp"' EXIT
+export XDG_RUNTIME_DIR=$tmp
+
+# A desktop session has a session bus and an accessibility bus, and both toolkits look for them while
+# they start; without a bus each would start one of its own through X11 and count the time. So the runs
+# share one private session bus, with the accessibility bus started before the first run.
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$tmp/bus.address" 4>"$tmp/bus.pid" \
+  2>"$tmp/bus.log" || { cat "$tmp/bus.log" >&2; cannot "the session bus does not start"; }
+bus=$(cat "$tmp/bus.pid")
+DBUS_SESSION_BUS_ADDRESS=$(cat "$tmp/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null ||
+  cannot "the accessibility bus does not start (package at-spi2-core)"
+
+# Xvfb picks a free display number itself and writes it to the pipe once it takes connections. The root
+# window is white, so that no pixel the programs are waited for shows before they draw it.
+start_desktop() {
+  local desktop=$1 fd number deadline
+  mkfifo "$tmp/displayfd"
+  exec {fd}<>"$tmp/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset -wr \
+    3>"$tmp/displayfd" >"$tmp/xvfb.log" 2>&1 &
+  xvfb=$!
+  if ! read -r -t 10 -u "$fd" number; then
+    cat "$tmp/xvfb.log" >&2
+    failed "Xvfb did not report its display number within 10 s"
+  fi
+  exec {fd}<&-
+  rm -f "$tmp/displayfd"
+  export DISPLAY=:$number
+  if [ "$desktop" = openbox ]; then
+    openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+    wm=$!
+    # The window manager is ready once it has announced itself on the root window.
+    deadline=$((SECONDS + 10))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+      kill -0 "$wm" 2>/dev/null || { cat "$tmp/wm.log" >&2; failed "openbox ended at start"; }
+      [ $SECONDS -lt $deadline ] || failed "openbox did not take the display within 10 s"
+      sleep 0.05
+    done
+  fi
+}
+
+# One measured start. The game's and the bare window's title banner turns its yellow (255, 255, 128) at
+# (421, 11) of the window; Solo draws its grid's black left edge at (24, 265), below the menu bar whatever
+# its font. Prints "MS KIB CANBERRA".
+measure() {
+  local locale=$1 program=$2 line
+  case $program in
+    game) set -- 421 11 ffff80 300 -- "$game" ;;
+    bare) set -- 421 11 ffff80 300 -- "$bare" ;;
+    solo) set -- 24 265 000000 300 -- "$solo" "${solo_args[@]}" ;;
+  esac
+  line=$(LANG=$locale LC_ALL=$locale "$probe" "$@" 2>"$tmp/probe.log") ||
+    { cat "$tmp/probe.log" >&2; failed "the $program could not be measured under $locale"; }
+  [[ $line =~ ^first_frame_ms=([0-9.]+)\ peak_rss_kib=([0-9]+)\ libcanberra=(yes|no)$ ]] ||
+    failed "the probe printed '$line'"
+  echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]}"
+}
+
+# Whether the game on the offscreen platform has libcanberra mapped once it sits idle after start-up: the
+# platform plugin loaded and no CPU time spent over 300 ms.
+offscreen_canberra() {
+  local locale=$1 pid deadline last="" now quiet=0 answer
+  LANG=$locale LC_ALL=$locale QT_QPA_PLATFORM=offscreen "$game" >/dev/null 2>"$tmp/offscreen.log" &
+  pid=$!
+  deadline=$((SECONDS + 20))
+  while [ $quiet -lt 3 ]; do
+    kill -0 "$pid" 2>/dev/null || { cat "$tmp/offscreen.log" >&2; failed "the game ended on offscreen"; }
+    [ $SECONDS -lt $deadline ] || { kill "$pid"; failed "the game on offscreen did not settle within 20 s"; }
+    sleep 0.1
+    grep -q libqoffscreen "/proc/$pid/maps" 2>/dev/null || continue
+    now=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+    if [ "$now" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    last=$now
+  done
+  if grep -q libcanberra "/proc/$pid/maps"; then answer=yes; else answer=no; fi
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo "$answer"
+}
+
+# Figures of one column of numbers: median, min, max, first and third quartiles (nearest rank).
+stats() {
+  sort -n | awk '{ v[NR] = $1 }
+    END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+          q1 = v[int((NR + 3) / 4)]; q3 = v[NR + 1 - int((NR + 3) / 4)]
+          printf "%.1f %.1f %.1f %.1f %.1f\n", m, v[1], v[NR], q1, q3 }'
+}
+median_of() { stats | cut -d' ' -f1; }
+
+# The CPU time of the whole machine so far: total, idle and stolen by the host, in clock ticks.
+cpu_sample() { awk '/^cpu / { t = 0; for (i = 2; i <= NF; i++) t += $i; print t, $5 + $6, $9 }' /proc/stat; }
+# How busy every CPU was between two samples, this script's programs included, and how much the host took.
+cpu_use() {
+  awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " "); t = y[1] - x[1]
+    printf "CPUs %.0f %% busy, %.1f %% stolen", 100 * (t - (y[2] - x[2])) / t, 100 * (y[3] - x[3]) / t }'
+}
+
+echo "runs: $runs of each program per locale and desktop after one turn not counted, taking turns" \
+  "(game, bare Qt window, Solo)"
+echo "game: $game"
+echo "machine: $(nproc) cores; load before: $(uptime | sed 's/.*load average: //')"
+for desktop in $desktops; do
+  start_desktop "$desktop"
+  for locale in $locales; do
+    : >"$tmp/game" && : >"$tmp/bare" && : >"$tmp/solo"
+    # One turn that is not counted: the first GTK program on a display probes GLX for its visuals and
+    # leaves the answer on the root window for the next ones, as the first program of a session does on
+    # a desktop; the files all three read are in the page cache from then on.
+    for program in game bare solo; do
+      measure "$locale" "$program" >/dev/null
+    done
+    load_before=$(uptime | sed 's/.*load average: //')
+    cpu_before=$(cpu_sample)
+    for _ in $(seq "$runs"); do
+      for program in game bare solo; do
+        measure "$locale" "$program" >>"$tmp/$program"
+      done
+    done
+    load_after=$(uptime | sed 's/.*load average: //')
+    cpu=$(cpu_use "$cpu_before" "$(cpu_sample)")
+    if [ -n "${TURNS_DIR:-}" ]; then
+      for program in game bare solo; do
+        cp "$tmp/$program" "$TURNS_DIR/$desktop-$locale-$program.txt"
+      done
+    fi
+
+    echo
+    echo "## $desktop Xvfb, $locale (load $load_before before, $load_after after; $cpu)"
+    echo
+    echo "| program | first frame median | min - max | quartiles | peak memory median | max |"
+    echo "|---|---|---|---|---|---|"
+    for program in game bare solo; do
+      read -r m lo hi q1 q3 < <(cut -d' ' -f1 "$tmp/$program" | stats)
+      read -r km _ kmax _ _ < <(cut -d' ' -f2 "$tmp/$program" | stats)
+      printf '| %s | %.1f ms | %.1f - %.1f | %.1f - %.1f | %.1f MiB | %.1f MiB |\n' "$program" \
+        "$m" "$lo" "$hi" "$q1" "$q3" "$(awk -v k="$km" 'BEGIN { print k / 1024 }')" \
+        "$(awk -v k="$kmax" 'BEGIN { print k / 1024 }')"
+    done
+    # Each turn's ratio, then their median: a slow spell of the machine weighs on both sides of a ratio.
+    game_ms=$(cut -d' ' -f1 "$tmp/game" | median_of)
+    echo
+    paste -d' ' "$tmp/game" "$tmp/solo" | awk '{ print $1 / $4 * 100 }' | stats |
+      awk -v m="$(cut -d' ' -f1 "$tmp/solo" | median_of)" -v g="$game_ms" '{
+        printf "game / Solo, per turn: median %.2f (quartiles %.2f - %.2f); medians %.2f; target at most 1.0\n",
+          $1 / 100, $4 / 100, $5 / 100, g / m }'
+    paste -d' ' "$tmp/game" "$tmp/bare" | awk '{ print $1 / $4 * 100 }' | stats |
+      awk -v m="$(cut -d' ' -f1 "$tmp/bare" | median_of)" -v g="$game_ms" '{
+        printf "game / bare Qt window, per turn: median %.2f (quartiles %.2f - %.2f); medians %.2f; target at most 1.6\n",
+          $1 / 100, $4 / 100, $5 / 100, g / m }'
+    awk '{ if ($2 > max) max = $2 } END {
+      printf "game peak memory: at most %.1f MiB over the runs; target under 35 MiB\n", max / 1024 }' "$tmp/game"
+    echo "libcanberra in the game's memory map on X11: $(cut -d' ' -f3 "$tmp/game" | sort -u | paste -sd/)"
+    # In a command substitution a failure ends only the subshell: pass it on.
+    offscreen=$(offscreen_canberra "$locale") || exit 1
+    echo "libcanberra in the game's memory map on offscreen: $offscreen"
+  done
+  stop_desktop
+done

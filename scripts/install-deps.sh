@@ -25,7 +25,8 @@ if [ "$mode" = test ]; then
     valgrind python3 locales fonts-noto-cjk fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils imagemagick openbox weston pulseaudio pulseaudio-utils sox
     desktop-file-utils appstream
-    debhelper dpkg-dev fakeroot lintian debootstrap
+    debhelper dpkg-dev lintian debootstrap
+    libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
   )
 fi
 
