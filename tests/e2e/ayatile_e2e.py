@@ -448,19 +448,27 @@ class Game:
         env = dict(dict(screen.env, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=log_dir), **(env or {}))
         for name in [n for n, v in env.items() if v is None]:
             env.pop(name)
-        for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE"):
-            env.pop(name, None)
         if "ASAN_OPTIONS" in env:
             sanitizer_options_for_xcb(env, log_dir)
-        fd, self.log_path = tempfile.mkstemp(prefix="ayatile-", suffix=".log", dir=log_dir)
-        self.log = os.fdopen(fd, "wb")
-        self.process = subprocess.Popen([executable], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self._launch(executable, env, log_dir)
         self.window = wait_until(self._find_window, "the game window to be mapped")
         self.update_geometry()
         # The first frame is drawn when the title banner shows its yellow.
         self.wait_for_colour((420 + 10, 8 + 10), (255, 255, 128), "the first frame")
         self.sequence = 0
+
+    # The desktop's own scaling, theme and style stay out of the game's environment: the tests see the
+    # game as it starts on a desktop that sets none of them.
+    DESKTOP_VARIABLES = ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                         "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE")
+
+    def _launch(self, executable, env, log_dir):
+        """Starts the game with `env` less the desktop's variables, its output going to a log."""
+        for name in self.DESKTOP_VARIABLES:
+            env.pop(name, None)
+        fd, self.log_path = tempfile.mkstemp(prefix="ayatile-", suffix=".log", dir=log_dir)
+        self.log = os.fdopen(fd, "wb")
+        self.process = subprocess.Popen([executable], env=env, stdout=self.log, stderr=subprocess.STDOUT)
 
     def _find_window(self):
         if self.process.poll() is not None:

@@ -161,6 +161,9 @@ class WaylandGame(Game):
     pixels: its clipboard is weston's, out of reach of X tools. What differs from a game on X11 is how it
     starts, is found, is clicked, is seen and is closed."""
 
+    DESKTOP_VARIABLES = Game.DESKTOP_VARIABLES + (
+        "QT_WAYLAND_DECORATION", "QT_WAYLAND_DISABLE_WINDOWDECORATION", "QT_WAYLAND_SHELL_INTEGRATION")
+
     def __init__(self, screen, executable, log_dir, wayland_env, offset, extra_env=None):
         self.screen = screen
         self.offset = offset
@@ -168,15 +171,9 @@ class WaylandGame(Game):
         env = dict(screen.env, QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=wayland_env["XDG_RUNTIME_DIR"],
                    WAYLAND_DISPLAY=wayland_env["WAYLAND_DISPLAY"], **(extra_env or {}))
         env.pop("DISPLAY", None)
-        for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
-                     "QT_WAYLAND_DECORATION", "QT_WAYLAND_DISABLE_WINDOWDECORATION", "QT_WAYLAND_SHELL_INTEGRATION"):
-            env.pop(name, None)
         if "ASAN_OPTIONS" in env:
             sanitizer_options_for_wayland(env, log_dir)
-        fd, self.log_path = tempfile.mkstemp(prefix="ayatile-", suffix=".log", dir=log_dir)
-        self.log = os.fdopen(fd, "wb")
-        self.process = subprocess.Popen([executable], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self._launch(executable, env, log_dir)
         # The banner is drawn with the rest of the first frame.
         self.origin = wait_until(self._find_banner, "the game window's first frame")
         self.frame = self.toplevel()["frame"]
