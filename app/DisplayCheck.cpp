@@ -28,8 +28,6 @@ void endOnFatal(QtMsgType type, const QMessageLogContext& context, const QString
         return;
     }
     // The toolkit has said what it tried; its own last words advise reinstalling, which does not help here.
-    (void)context;
-    (void)message;
     std::fputs(
         "ayatile: the display cannot be opened: under X11 check DISPLAY, under Wayland WAYLAND_DISPLAY "
         "and that qt6-wayland is installed\n",

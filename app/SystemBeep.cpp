@@ -12,13 +12,13 @@
 
 namespace ayatile::app {
 
+#ifdef AYATILE_HAVE_CANBERRA
+
 namespace {
 
 bool onWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
-
-#ifdef AYATILE_HAVE_CANBERRA
 
 // libcanberra, opened by hand so that it costs nothing until the first beep under Wayland. Its header gives
 // the types and names; the library itself is looked up at run time.
@@ -71,9 +71,9 @@ class ThemeBell {
     Play play_ = nullptr;
 };
 
-#endif
-
 }  // namespace
+
+#endif
 
 void soundSystemBeep() {
 #ifdef AYATILE_HAVE_CANBERRA
@@ -82,8 +82,6 @@ void soundSystemBeep() {
         bell.ring();
         return;
     }
-#else
-    (void)onWayland;
 #endif
     QApplication::beep();
 }
