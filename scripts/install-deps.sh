@@ -21,7 +21,7 @@ packages=(
 )
 if [ "$mode" = test ]; then
   packages+=(
-    git libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
+    git libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
     valgrind python3 locales fonts-noto-cjk fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils imagemagick openbox weston pulseaudio pulseaudio-utils sox
     desktop-file-utils appstream
