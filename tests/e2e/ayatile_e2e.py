@@ -171,6 +171,19 @@ def describe(rgb):
 # ---------------------------------------------------------------------------------------------------
 # The X server and the game.
 
+def end_process(process):
+    """Ends a process this test started, if it still runs: SIGTERM, and SIGKILL when it has not gone
+    within five seconds."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def require_tools(*tools):
     """Exits with 77 (ctest: skipped) when a tool is missing on a developer's machine; on CI a missing
     tool is a failure."""
@@ -216,12 +229,7 @@ def xvfb(size="1280x1024"):
         yield display
     finally:
         os.close(read_end)
-        server.terminate()
-        try:
-            server.wait(5)
-        except subprocess.TimeoutExpired:
-            server.kill()
-            server.wait()
+        end_process(server)
 
 
 @contextlib.contextmanager
@@ -250,12 +258,7 @@ def openbox(screen, tmp):
         wait_until(managing, "openbox to manage the screen")
         yield manager
     finally:
-        manager.terminate()
-        try:
-            manager.wait(5)
-        except subprocess.TimeoutExpired:
-            manager.kill()
-            manager.wait()
+        end_process(manager)
 
 
 class Screen:
@@ -538,13 +541,7 @@ class Game:
         return self.wait_exit("its window was closed")
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
         self.log.close()
 
     # -- what the player does ----------------------------------------------------------------------
@@ -727,6 +724,17 @@ def ink_columns(shot, rect, is_ink):
     x, y, w, h = rect
     columns = [i for i in range(x, x + w) if any(is_ink(shot.at(i, j)) for j in range(y, y + h))]
     return (columns[0], columns[-1]) if columns else None
+
+
+def check_palette_at_start(game, shot, where=""):
+    """The palette row in the spring colours and the selected-colour window in the colour of box 8, as
+    the window starts; `where` says on which desktop, for the message."""
+    suffix = f" {where}" if where else ""
+    for k, expected in enumerate(SEASONS["spring"]):
+        seen = game.colour_of(f"Picture2({k})", shot)
+        check(seen == expected, f"palette box {k} shows {describe(seen)}{suffix}, expected {describe(expected)}")
+    seen = game.colour_of("Picture2(9)", shot)
+    check(seen == SELECTED_AT_START, f"the selected-colour window shows {describe(seen)}{suffix}")
 
 
 def bank_dump(tool):

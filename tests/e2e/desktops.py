@@ -8,8 +8,8 @@ button, alt+F4, the window destroyed by a tool) ends the game with status 0."""
 
 import sys
 
-from ayatile_e2e import (C_LOCALE, JAPANESE_LOCALE, SEASONS, SELECTED_AT_START, WINDOW_PLACE, WINDOW_SIZE,
-                         Failure, Scenario, check, describe, rect_px, require_locale, wait_until)
+from ayatile_e2e import (C_LOCALE, JAPANESE_LOCALE, WINDOW_PLACE, WINDOW_SIZE, Failure, Scenario, check,
+                         check_palette_at_start, rect_px, require_locale, wait_until)
 
 # (screen, window manager, locale, how the player closes the window)
 DESKTOPS = [
@@ -63,11 +63,7 @@ def check_window(game, screen_size, framed):
     # The controls at their places in the client area, whatever frame is around it: the palette, the
     # selected colour, the keyboard's copy from Text1 and a click on ▲, which reads back in Text1.
     shot = game.grab()
-    for k, colour in enumerate(SEASONS["spring"]):
-        seen = game.colour_of(f"Picture2({k})", shot)
-        check(seen == colour, f"palette box {k} shows {describe(seen)} {where}, expected {describe(colour)}")
-    seen = game.colour_of("Picture2(9)", shot)
-    check(seen == SELECTED_AT_START, f"the selected-colour window shows {describe(seen)} {where}")
+    check_palette_at_start(game, shot, where)
     game.wait_for_text("Text1", "1")
     game.click("Command3")
     game.wait_for_text("Text1", "2", f"a click on ▲ {where} to show in Text1")

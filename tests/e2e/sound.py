@@ -14,8 +14,8 @@ import tempfile
 import time
 import wave
 
-from ayatile_e2e import (SEASONS, TIMEOUT, Failure, Game, Screen, cell, centre_px, check, require_tools,
-                         wait_until, xvfb)
+from ayatile_e2e import (SEASONS, TIMEOUT, Failure, Game, Screen, cell, centre_px, check, end_process,
+                         require_tools, wait_until, xvfb)
 from wayland_session import WaylandScenario, box_pixels, loaded, require_bank_tool, select_colour
 
 PROBLEM = 1  # the number box shows 1 at start-up
@@ -75,13 +75,8 @@ def sound_server(tmp):
         yield {"PULSE_SERVER": client_env["PULSE_SERVER"]}
     finally:
         for process in (feeder, server):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            if process is not None:
+                end_process(process)
 
 
 class Sound:

@@ -11,8 +11,8 @@ import tempfile
 import time
 
 from ayatile_e2e import (BLANK, SEASONS, SELECTED_AT_START, TITLE, WINDOW_PLACE, WINDOW_SIZE, Failure,
-                         RunningClock, Scenario, cell, cell_rim_px, centre_px, check, describe, desktop_entry,
-                         ink_rows, rect_px, status_line_px)
+                         RunningClock, Scenario, cell, cell_rim_px, centre_px, check, check_palette_at_start,
+                         describe, desktop_entry, ink_rows, rect_px, status_line_px)
 
 
 def start_up(scenario):
@@ -32,11 +32,7 @@ def start_up(scenario):
     check(wm_class[1] == entry_class, f"WM_CLASS {wm_class[1]!r} is not the entry's StartupWMClass {entry_class!r}")
 
     shot = game.grab()
-    for k, expected in enumerate(SEASONS["spring"]):
-        seen = game.colour_of(f"Picture2({k})", shot)
-        check(seen == expected, f"palette box {k} shows {describe(seen)}, expected {describe(expected)}")
-    seen = game.colour_of("Picture2(9)", shot)
-    check(seen == SELECTED_AT_START, f"selected-colour window shows {describe(seen)}")
+    check_palette_at_start(game, shot)
 
     # Cells and chips show the one default box colour, which is neither blank grey nor a palette colour.
     default = game.colour_of(cell(0), shot)

@@ -6,8 +6,8 @@ and where it lies, from weston's scene graph."""
 
 import sys
 
-from ayatile_e2e import (BLANK, SEASONS, SELECTED_AT_START, STATUS_BACK, TITLE, cell, cell_rim_px, centre_px,
-                         check, describe, ink_rows, status_line_px)
+from ayatile_e2e import (BLANK, SEASONS, STATUS_BACK, TITLE, cell, cell_rim_px, centre_px, check,
+                         check_palette_at_start, describe, ink_rows, status_line_px)
 from wayland_session import (DESIGN_OUTER_SIZE, WaylandScenario, box_pixels, require_bank_tool,
                              require_locale, select_colour)
 
@@ -29,10 +29,7 @@ def window_and_frame(game):
     check((width, height) == expected, f"the window with its frame is {width} x {height}, expected {expected}")
 
     shot = game.grab()
-    for k, colour in enumerate(SEASONS["spring"]):
-        seen = game.colour_of(f"Picture2({k})", shot)
-        check(seen == colour, f"palette box {k} shows {describe(seen)}, expected {describe(colour)}")
-    check(game.colour_of("Picture2(9)", shot) == SELECTED_AT_START, "the selected-colour window at start-up")
+    check_palette_at_start(game, shot)
     check(not game.has_ink("Text2", shot), "the miss count shows something before any set")
     check(ink_rows(shot, status_line_px(), STATUS_BACK) == [], "the status line is not empty at start-up")
     return shot
