@@ -1,6 +1,7 @@
 #include <cstddef>
 
 #include "play/Beep.h"
+#include "play/BoardFacts.h"
 #include "play/Clock.h"
 #include "play/Events.h"
 #include "play/Messages.h"
@@ -9,12 +10,6 @@
 namespace ayatile {
 
 namespace {
-
-// Until the first problem is set every cell still shows the default box colour; afterwards each one shows
-// either BlankColour or a palette colour.
-bool boardIsSet(const Game& game) {
-    return game.controls.Picture1[0].backColour != DefaultBoxColour;
-}
 
 void judge(Game& game, std::size_t cell) {
     Controls& c = game.controls;
