@@ -36,6 +36,67 @@ inline const ProblemBank& builtInBank() {
     return bank;
 }
 
+// What a state holds in its bank. The checks never copy a bank: each state only names its content, and the
+// game's own bank is held against the built-in one where it stands.
+enum class BankHolds : std::uint8_t { Nothing, BuiltInProblems, OtherContent };
+
+inline BankHolds bankHolds(const ProblemBank& bank) {
+    static const ProblemBank empty;
+    return bank == empty           ? BankHolds::Nothing
+           : bank == builtInBank() ? BankHolds::BuiltInProblems
+                                   : BankHolds::OtherContent;
+}
+
+inline std::string describe(BankHolds holds) {
+    switch (holds) {
+        case BankHolds::Nothing:
+            return "empty";
+        case BankHolds::BuiltInProblems:
+            return "the built-in problems";
+        case BankHolds::OtherContent:
+            break;
+    }
+    return "other content";
+}
+
+// Stands in for any value in a braced list, so that the number of fields of an aggregate can be counted.
+struct AnyField {
+    template <typename T>
+    operator T() const;  // NOLINT(google-explicit-constructor): converts to every field's type on purpose
+};
+
+template <typename T, typename... Fields>
+constexpr std::size_t fieldCount() {
+    if constexpr (requires { T{Fields{}..., AnyField{}}; }) {
+        return fieldCount<T, Fields..., AnyField>();
+    } else {
+        return sizeof...(Fields);
+    }
+}
+
+// A state of the game as the checks keep it: every field but the bank (left empty), and what the bank held.
+struct Seen {
+    Game game;
+    BankHolds bank = BankHolds::Nothing;
+
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+// Every field of `from` but its bank, into `to`, whose bank stays as it is.
+inline void copyAllButTheBank(Game& to, const Game& from) {
+    static_assert(fieldCount<Game>() == 10,
+                  "a new field of Game must be copied here and listed in differences");
+    to.controls = from.controls;
+    to.SelectedPaletteIndex = from.SelectedPaletteIndex;
+    to.MissCount = from.MissCount;
+    to.BlankCount = from.BlankCount;
+    to.ElapsedSeconds = from.ElapsedSeconds;
+    to.TimeText = from.TimeText;
+    to.random = from.random;
+    to.Given = from.Given;
+    to.beeps = from.beeps;
+}
+
 // " h: m: s", each field of 0 or more after one blank, a negative one with its minus sign.
 inline std::string expectedTimeText(int seconds) {
     const auto floorDiv = [](int a, int b) { return a / b - ((a % b != 0 && a < 0) ? 1 : 0); };
@@ -52,7 +113,9 @@ inline std::string hex(Colour c) {
 
 // The first few differences between what the rules allow and what the game holds, one per line. Every
 // field of the game is covered: one that has no line of its own here still shows as the last line.
-inline std::string differences(const Game& want, const Game& got) {
+inline std::string differences(const Seen& wantSeen, const Seen& gotSeen) {
+    const Game& want = wantSeen.game;
+    const Game& got = gotSeen.game;
     std::string out;
     int shown = 0;
     bool listed = false;
@@ -99,18 +162,12 @@ inline std::string differences(const Game& want, const Game& got) {
     for (std::size_t k = 0; k < want.Given.size(); ++k) {
         note("Given(" + std::to_string(k) + ")", yesNo(want.Given[k]), yesNo(got.Given[k]));
     }
-    const auto filled = [](const ProblemBank& bank) -> std::string {
-        const ProblemBank empty;
-        return bank == empty ? "empty" : bank == builtInBank() ? "the built-in problems" : "other content";
-    };
-    if (want.Bank != got.Bank) {
-        note("ProblemBank", filled(want.Bank), filled(got.Bank));
-    }
+    note("ProblemBank", describe(wantSeen.bank), describe(gotSeen.bank));
     if (want.random != got.random) {
         note("random source", "as many draws as the rules make", "another state");
     }
     note("beeps", std::to_string(want.beeps), std::to_string(got.beeps));
-    if (want != got && !listed) {
+    if (wantSeen != gotSeen && !listed) {
         out += "  other window-level variables differ\n";
     }
     return out;
@@ -119,14 +176,19 @@ inline std::string differences(const Game& want, const Game& got) {
 class Invariants {
   public:
     // `game` has just been created and loaded.
-    explicit Invariants(const Game& game) : seen_{game, game}, want_(game), bank_(&builtInBank()) {}
+    explicit Invariants(const Game& game) : bank_(&builtInBank()) {
+        for (Seen* state : {&seen_[0], &seen_[1], &want_}) {
+            copyAllButTheBank(state->game, game);
+            state->bank = bankHolds(game.Bank);
+        }
+    }
 
     // True once a set has started a game in this window.
     bool problemSet() const { return problemSet_; }
 
     // The state of a window that has just been loaded; empty when it holds, otherwise what is wrong.
     std::string checkLoaded() const {
-        const Game& loaded = seen_[latest_];
+        const Game& loaded = seen_[latest_].game;
         const Controls& c = loaded.controls;
         if (c.Timer1.running() || loaded.ElapsedSeconds != -1 || c.Text3 != "-1:-1:-1" ||
             loaded.TimeText != "-1:-1:-1") {
@@ -138,20 +200,22 @@ class Invariants {
     // Checks `game` after `e` against the state seen after the previous event. Empty when every rule holds,
     // otherwise what is wrong.
     std::string check(const Game& game, const Event& e) {
-        // The two states take turns, and the expected state is reused, so that no event allocates a game.
-        const Game& before = seen_[latest_];
+        // The two states take turns, and the expected state is reused, so that no event allocates a game;
+        // no bank is copied, the game's own is only compared with the built-in one.
+        const Seen& before = seen_[latest_];
         latest_ ^= 1U;
-        Game& after = seen_[latest_];
-        after = game;
-        Game& want = want_;
-        want = before;
-        std::string broken = expect(before, after, e, want);
+        Seen& after = seen_[latest_];
+        copyAllButTheBank(after.game, game);
+        after.bank = bankHolds(game.Bank);
+        copyAllButTheBank(want_.game, before.game);
+        want_.bank = before.bank;
+        std::string broken = expect(before.game, after.game, e, want_.game);
         if (broken.empty()) {
-            broken = general(before, after, &e);
+            broken = general(before.game, after.game, &e);
         }
-        if (broken.empty() && want != after) {
+        if (broken.empty() && want_ != after) {
             broken =
-                "the game after the event is not what the rules make of it:\n" + differences(want, after);
+                "the game after the event is not what the rules make of it:\n" + differences(want_, after);
         }
         return broken;
     }
@@ -264,7 +328,7 @@ class Invariants {
             return "a set of problem " + std::to_string(*n) + " did not restart the clock's period";
         }
         problemSet_ = true;
-        want.Bank = *bank_;
+        want_.bank = BankHolds::BuiltInProblems;
         const auto& givens = bank_->GivenTable[static_cast<std::size_t>(*n)].value();
         const auto& answers = bank_->AnswerTable[static_cast<std::size_t>(*n)].value();
         const auto colourOf = [&](std::int16_t value) {
@@ -385,9 +449,9 @@ class Invariants {
         return {};
     }
 
-    std::array<Game, 2> seen_;  // the states after the last two events; seen_[latest_] is the newer
+    std::array<Seen, 2> seen_;  // the states after the last two events; seen_[latest_] is the newer
     std::size_t latest_ = 0;
-    Game want_;
+    Seen want_;
     const ProblemBank* bank_ = nullptr;
     bool problemSet_ = false;
 };
