@@ -1,13 +1,16 @@
 // Whole event streams on the rules: the input bytes are read as a sequence of events on one freshly loaded
 // window, and every rule of the random-play soak is checked after every event.
 //
-// Each event takes one byte for its kind and, where it needs one, one more for its argument:
-//   kind % 17:  0-3 season buttons, 4 type a text from the table below (arg), 5 type raw bytes (arg % 12
-//   bytes follow), 6 up, 7 down, 8 random number, 9 set, 10 MouseDown on box arg % 10, 11 Click on box
-//   arg % 10, 12 click on cell arg % 81, 13 ticks (arg below 240: one, else up to 40000, at most 40000 in
-//   all), 14 answer toggle,
-//   15 help toggle, 16 the right colour on the arg-th blank cell (press, release, click).
-// A missing argument byte reads as 0.
+// Each event takes one byte for its kind and, where it needs one, one more for its argument. The kinds are
+// numbered from the window's event table, so that an event added there is fuzzed as well; the kind byte is
+// taken modulo their number, in this order:
+//   one per button of ButtonEvents: its click;
+//   one per answered event of each PictureBoxEvents array: that event on member arg % count;
+//   two per text box of TextBoxFields: type a text from the table below (arg), or type raw bytes (arg % 12
+//   bytes follow);
+//   ticks of Timer1 (arg below 240: one, else up to 40000, at most 40000 in all);
+//   the right colour on the arg-th blank cell (press, release, click).
+// A missing argument byte reads as 0, so that any bytes at all make an event stream.
 
 #include <algorithm>
 #include <cstddef>
@@ -16,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "play/EventTable.h"
 #include "play/Events.h"
 #include "tests/fuzz/Failure.h"
 #include "tests/support/Invariants.h"
@@ -25,7 +29,6 @@ namespace ayatile::fuzz {
 namespace {
 
 using soak::Event;
-using soak::EventKind;
 
 constexpr std::size_t MaxEvents = 4096;
 constexpr int MaxTicks = 40000;  // enough to reach the clock's last reading, 32767 s
@@ -62,49 +65,59 @@ constexpr std::string_view Texts[] = {
     "0x10", ".5",  "5.",  "+7",    "２．５", "65536",
 };
 
-std::vector<Event> decode(Bytes& in, const Game& game, int& ticksLeft) {
-    switch (in.take() % 17) {
-        case 0:
-            return {soak::event(EventKind::Spring)};
-        case 1:
-            return {soak::event(EventKind::Summer)};
-        case 2:
-            return {soak::event(EventKind::Autumn)};
-        case 3:
-            return {soak::event(EventKind::Winter)};
-        case 4:
-            return {soak::typing(std::string(Texts[in.take() % std::size(Texts)]))};
-        case 5: {
-            const std::size_t length = in.take() % 12;
-            return {soak::typing(in.takeText(length))};
+struct Kind {
+    enum What : std::uint8_t { Button, Box, TypeFromTable, TypeBytes, Ticks, RightColour } what;
+    std::uint8_t control = 0;
+    std::uint8_t boxEvent = 0;
+};
+
+std::vector<Kind> kinds() {
+    std::vector<Kind> all;
+    for (std::size_t button = 0; button < ButtonEvents.size(); ++button) {
+        all.push_back({Kind::Button, static_cast<std::uint8_t>(button)});
+    }
+    for (std::size_t boxes = 0; boxes < PictureBoxEvents.size(); ++boxes) {
+        for (std::size_t which = 0; which < soak::BoxEventNames.size(); ++which) {
+            if (PictureBoxEvents[boxes].*soak::BoxEventNames[which].handler != nullptr) {
+                all.push_back(
+                    {Kind::Box, static_cast<std::uint8_t>(boxes), static_cast<std::uint8_t>(which)});
+            }
         }
-        case 6:
-            return {soak::event(EventKind::StepUp)};
-        case 7:
-            return {soak::event(EventKind::StepDown)};
-        case 8:
-            return {soak::event(EventKind::RandomNumber)};
-        case 9:
-            return {soak::event(EventKind::SetProblem)};
-        case 10:
-            return {soak::event(EventKind::PaletteMouseDown, in.take() % 10)};
-        case 11:
-            return {soak::event(EventKind::PaletteClick, in.take() % 10)};
-        case 12:
-            return {soak::event(EventKind::CellClick, in.take() % CellCount)};
-        case 13: {
+    }
+    for (std::size_t box = 0; box < TextBoxFields.size(); ++box) {
+        all.push_back({Kind::TypeFromTable, static_cast<std::uint8_t>(box)});
+        all.push_back({Kind::TypeBytes, static_cast<std::uint8_t>(box)});
+    }
+    all.push_back({Kind::Ticks});
+    all.push_back({Kind::RightColour});
+    return all;
+}
+
+std::vector<Event> decode(Bytes& in, const Game& game, int& ticksLeft) {
+    static const std::vector<Kind> Kinds = kinds();
+    const Kind& kind = Kinds[in.take() % Kinds.size()];
+    switch (kind.what) {
+        case Kind::Button:
+            return {soak::clickOn(kind.control)};
+        case Kind::Box:
+            return {soak::boxEvent(kind.control, kind.boxEvent,
+                                   in.take() % PictureBoxEvents[kind.control].count)};
+        case Kind::TypeFromTable:
+            return {soak::typing(kind.control, std::string(Texts[in.take() % std::size(Texts)]))};
+        case Kind::TypeBytes: {
+            const std::size_t length = in.take() % 12;
+            return {soak::typing(kind.control, in.takeText(length))};
+        }
+        case Kind::Ticks: {
             const int arg = in.take();
             const int ticks = std::max(std::min(arg < 240 ? 1 : (arg - 239) * 2500, ticksLeft), 1);
             ticksLeft -= ticks;
-            return {soak::event(EventKind::Ticks, ticks)};
+            return {soak::ticks(ticks)};
         }
-        case 14:
-            return {soak::event(EventKind::AnswerToggle)};
-        case 15:
-            return {soak::event(EventKind::HelpToggle)};
-        default:
-            return soak::rightPlacement(game, in.take());
+        case Kind::RightColour:
+            break;
     }
+    return soak::rightPlacement(game, in.take());
 }
 
 }  // namespace

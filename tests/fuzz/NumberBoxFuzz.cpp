@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "play/Events.h"
@@ -19,7 +20,6 @@ namespace ayatile::fuzz {
 namespace {
 
 using soak::Event;
-using soak::EventKind;
 
 struct Window {
     Game game;
@@ -50,9 +50,8 @@ struct Window {
 
 // Problem 7 in summer with two colours placed, one miss, a minute on the clock and the answers shown.
 std::vector<Event> gameInProgress() {
-    std::vector<Event> script = {soak::event(EventKind::Summer), soak::typing("7"),
-                                 soak::event(EventKind::SetProblem), soak::event(EventKind::Ticks, 60),
-                                 soak::event(EventKind::AnswerToggle)};
+    std::vector<Event> script = {soak::clickOn("Command6"), soak::typing("7"), soak::clickOn("Command1"),
+                                 soak::ticks(60), soak::clickOn("Command2")};
     Game probe = Window(script).game;
     for (int placed = 0; placed < 2; ++placed) {
         for (const Event& e : soak::rightPlacement(probe, 0)) {
@@ -60,7 +59,7 @@ std::vector<Event> gameInProgress() {
             script.push_back(e);
         }
     }
-    script.push_back(soak::event(EventKind::CellClick, 0));  // cell 0 holds a colour by now: a miss
+    script.push_back(soak::cellClick(0));  // cell 0 holds a colour by now: a miss
     return script;
 }
 
@@ -109,12 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("problemNumberOf and the rules take " + soak::quoted(text) + " for different problems");
     }
     for (const Window* start : {&fresh, &playing}) {
-        for (const EventKind kind :
-             {EventKind::SetProblem, EventKind::StepUp, EventKind::StepDown, EventKind::RandomNumber}) {
+        // Set, up, down and the random pick.
+        for (const std::string_view button : {"Command1", "Command3", "Command4", "Command9"}) {
             Window window = *start;
             window.play(soak::typing(text));
-            window.play(soak::event(kind));
-            const bool stepped = kind == EventKind::StepUp || kind == EventKind::StepDown;
+            window.play(soak::clickOn(button));
+            const bool up = button == "Command3";
+            const bool stepped = up || button == "Command4";
             const std::string& written = window.game.controls.Text1;
             if (stepped && readNumber(text) && !readNumber(written)) {
                 fail("the game cannot read back " + soak::quoted(written) + ", written by a step from " +
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     fail("a step from " + soak::quoted(text) + " wrote " + soak::quoted(written) + ": " +
                          fault);
                 }
-                if (readNumber(written) != soak::referenceStepped(*from, kind == EventKind::StepUp)) {
+                if (readNumber(written) != soak::referenceStepped(*from, up)) {
                     fail("a step from " + soak::quoted(text) + " wrote " + soak::quoted(written) +
                          ", not the number the rules work out");
                 }

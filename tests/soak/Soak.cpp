@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "play/EventTable.h"
 #include "play/Events.h"
 #include "play/Messages.h"
 #include "tests/support/Invariants.h"
@@ -102,16 +103,16 @@ class RandomPlayer {
         const int roll = below(10000);
         if (roll < 7600) {
             if (chance(slip_)) {
-                queue(event(EventKind::CellClick, below(CellCount)));
+                queue(cellClick(below(CellCount)));
             } else {
                 for (Event& e : rightPlacement(game, below(CellCount))) {
                     queue(std::move(e));
                 }
             }
         } else if (roll < 9000) {
-            queue(event(EventKind::Ticks, 1));
+            queue(ticks(1));
         } else if (roll < 9002) {
-            queue(event(EventKind::Ticks, 1000 + below(40000)));  // the player leaves the game open for hours
+            queue(ticks(1000 + below(40000)));  // the player leaves the game open for hours
         } else if (roll < 9600) {
             paletteNoise();
         } else {
@@ -127,13 +128,13 @@ class RandomPlayer {
                 chooseNumber();
             }
             newHabit();
-            queue(event(EventKind::SetProblem));
+            queue(clickOn(SetButton));
         } else if (roll < 55) {
-            queue(event(EventKind::CellClick, below(CellCount)));
+            queue(cellClick(below(CellCount)));
         } else if (roll < 65) {
             paletteNoise();
         } else if (roll < 70) {
-            queue(event(EventKind::Ticks, 1));
+            queue(ticks(1));
         } else {
             anyOtherEvent();
         }
@@ -142,7 +143,7 @@ class RandomPlayer {
     void anyEvent(const Game& game) {
         const int roll = below(16);
         if (roll < 3) {
-            queue(event(EventKind::CellClick, below(CellCount)));
+            queue(cellClick(below(CellCount)));
         } else if (roll < 5) {
             for (Event& e : rightPlacement(game, below(CellCount))) {
                 queue(std::move(e));
@@ -150,7 +151,7 @@ class RandomPlayer {
         } else if (roll < 7) {
             paletteNoise();
         } else if (roll < 8) {
-            queue(event(EventKind::Ticks, chance(0.01) ? 1000 + below(40000) : 1));
+            queue(ticks(chance(0.01) ? 1000 + below(40000) : 1));
         } else {
             anyOtherEvent();
         }
@@ -159,50 +160,69 @@ class RandomPlayer {
     // Presses on the palette row: ordinary ones, presses that end outside the box, releases without a
     // press, and presses on the selected-colour window.
     void paletteNoise() {
-        const int box = below(10);
+        const int boxes = PictureBoxEvents[PaletteBoxes].count;
+        const int box = below(boxes);
+        const int window = boxes - 1;
         switch (below(4)) {
             case 0:
-                queue(event(EventKind::PaletteMouseDown, box));
-                queue(event(EventKind::PaletteClick, box));
+                queue(paletteMouseDown(box));
+                queue(paletteClick(box));
                 break;
             case 1:
-                queue(event(EventKind::PaletteMouseDown, box));
+                queue(paletteMouseDown(box));
                 break;
             case 2:
-                queue(event(EventKind::PaletteClick, box));
+                queue(paletteClick(box));
                 break;
             default:
-                queue(event(EventKind::PaletteMouseDown, 9));
-                queue(event(EventKind::PaletteClick, 9));
+                queue(paletteMouseDown(window));
+                queue(paletteClick(window));
                 break;
         }
     }
 
+    // Any button of the window, text typed into any box (mostly the problem number box), or any event of
+    // any picture box, all drawn from the window's event table.
     void anyOtherEvent() {
-        static constexpr EventKind others[] = {
-            EventKind::Spring,       EventKind::Summer,     EventKind::Autumn,       EventKind::Winter,
-            EventKind::StepUp,       EventKind::StepDown,   EventKind::StepUp,       EventKind::StepDown,
-            EventKind::RandomNumber, EventKind::SetProblem, EventKind::AnswerToggle, EventKind::HelpToggle,
-            EventKind::Type,         EventKind::Type,
-        };
-        const EventKind kind = oneOf(others);
-        if (kind == EventKind::Type) {
-            queue(typing(numberToType()));
-        } else {
-            if (kind == EventKind::SetProblem) {
+        const int buttons = static_cast<int>(ButtonEvents.size());
+        const int roll = below(buttons + 4);
+        if (roll < buttons) {
+            if (roll == SetButton) {
                 newHabit();
             }
-            queue(event(kind));
+            queue(clickOn(static_cast<std::uint8_t>(roll)));
+        } else if (roll < buttons + 2) {
+            queue(typing(numberToType()));
+        } else if (roll < buttons + 3) {
+            queue(typing(static_cast<std::uint8_t>(below(static_cast<int>(TextBoxFields.size()))),
+                         numberToType()));
+        } else {
+            anyBoxEvent();
+        }
+    }
+
+    void anyBoxEvent() {
+        const auto boxes = static_cast<std::uint8_t>(below(static_cast<int>(PictureBoxEvents.size())));
+        std::vector<std::uint8_t> answered;
+        for (std::size_t which = 0; which < BoxEventNames.size(); ++which) {
+            if (PictureBoxEvents[boxes].*BoxEventNames[which].handler != nullptr) {
+                answered.push_back(static_cast<std::uint8_t>(which));
+            }
+        }
+        if (!answered.empty()) {
+            queue(boxEvent(boxes,
+                           answered[static_cast<std::size_t>(below(static_cast<int>(answered.size())))],
+                           below(PictureBoxEvents[boxes].count)));
         }
     }
 
     void chooseNumber() {
         switch (below(4)) {
             case 0:
-                queue(event(EventKind::RandomNumber));
+                queue(clickOn("Command9"));
                 break;
             case 1:
-                queue(event(chance(0.5) ? EventKind::StepUp : EventKind::StepDown));
+                queue(clickOn(chance(0.5) ? "Command3" : "Command4"));
                 break;
             default:
                 queue(typing(numberToType()));
@@ -307,17 +327,17 @@ struct Before {
     bool running = false;
 
     static Before of(const Game& game, const Event& e) {
-        const bool onCell = e.kind == EventKind::CellClick && e.index >= 0 && e.index < CellCount;
+        const bool onCell = e.isBoxEvent("Picture1", "Click") && e.index >= 0 && e.index < CellCount;
         return {onCell ? game.controls.Picture1[static_cast<std::size_t>(e.index)].backColour : 0,
                 game.MissCount, game.controls.Timer1.running()};
     }
 };
 
 void count(Tally& tally, const Before& before, const Game& after, const Event& e) {
-    if (e.kind == EventKind::SetProblem) {
+    if (e.isClickOn("Command1")) {
         (after.controls.Label3 == messages::BadProblemNumber ? tally.refusedSets : tally.sets) += 1;
     }
-    if (e.kind == EventKind::CellClick) {
+    if (e.isBoxEvent("Picture1", "Click")) {
         tally.placed += before.cell != after.controls.Picture1[static_cast<std::size_t>(e.index)].backColour;
         tally.misses += after.MissCount > before.misses;
         tally.lost += before.misses < MissLimit && after.MissCount == MissLimit;

@@ -209,7 +209,7 @@ class Invariants {
         after.bank = bankHolds(game.Bank);
         copyAllButTheBank(want_.game, before.game);
         want_.bank = before.bank;
-        std::string broken = expect(before.game, after.game, e, want_.game);
+        std::string broken = expect(before.game, after, e, want_);
         if (broken.empty()) {
             broken = general(before.game, after.game, &e);
         }
@@ -222,71 +222,114 @@ class Invariants {
 
   private:
     // Works out in `want` what the rules make of `e`; returns what is wrong when the game's answer cannot be
-    // one the rules allow at all.
-    std::string expect(const Game& before, const Game& after, const Event& e, Game& want) {
-        Controls& w = want.controls;
-        switch (e.kind) {
-            case EventKind::Spring:
-            case EventKind::Summer:
-            case EventKind::Autumn:
-            case EventKind::Winter: {
-                const auto season =
-                    static_cast<Season>(static_cast<int>(e.kind) - static_cast<int>(EventKind::Spring));
-                for (std::size_t k = 0; k < PaletteSize; ++k) {
-                    w.Picture2[k].backColour = paletteOf(season)[k];
-                }
-                return {};
-            }
-            case EventKind::Type:
-                w.Text1 = e.text;
-                return {};
-            case EventKind::StepUp:
-            case EventKind::StepDown:
-                return expectStep(before, after, e.kind == EventKind::StepUp, want);
-            case EventKind::RandomNumber: {
-                const std::string& t = after.controls.Text1;
-                const std::optional<int> n = referenceProblem(t);
-                if (!n || t != std::to_string(*n)) {
-                    return "the random pick wrote " + quoted(t) + ", not a whole number from 1 to 100";
-                }
-                w.Text1 = t;
-                want.random.next();  // one draw of the sequence per pick
-                return {};
-            }
-            case EventKind::SetProblem:
-                return expectSet(before, after, want);
-            case EventKind::PaletteMouseDown:
-                if (e.index >= 0 && e.index <= static_cast<int>(SelectedColourWindow)) {
-                    want.SelectedPaletteIndex = static_cast<std::int16_t>(e.index);
-                }
-                return {};
-            case EventKind::PaletteClick:
-                w.Picture2[SelectedColourWindow].backColour =
-                    before.controls.Picture2[static_cast<std::size_t>(before.SelectedPaletteIndex)]
-                        .backColour;
-                return {};
-            case EventKind::CellClick:
-                expectCellClick(before, after, e.index, want);
-                return {};
-            case EventKind::Ticks:
-                if (before.controls.Timer1.running()) {
-                    want.ElapsedSeconds = static_cast<std::int16_t>(
-                        std::min<int>(before.ElapsedSeconds + e.index, LongestReading));
-                    want.TimeText = expectedTimeText(want.ElapsedSeconds);
-                    w.Text3 = want.TimeText;
-                }
-                return {};
-            case EventKind::AnswerToggle:
-                for (ColourBox& chip : w.Picture3) {
-                    chip.visible = !before.controls.Picture3[1].visible;
-                }
-                return {};
-            case EventKind::HelpToggle:
-                w.Label10Visible = !before.controls.Label10Visible;
-                w.Command10Caption = w.Label10Visible ? messages::HelpClose : messages::HelpOpen;
-                return {};
+    // one the rules allow at all. The rules are looked up by the control that raised the event, so that a
+    // control wired to the wrong handler shows as a broken rule. An event the rules here do not know (one
+    // just added to the window's table) is taken as the game answers it, and only the rules that hold
+    // after every event are checked on it.
+    std::string expect(const Game& before, const Seen& afterSeen, const Event& e, Seen& want) {
+        const Game& after = afterSeen.game;
+        const std::string_view control = e.controlName();
+        bool known = true;
+        std::string broken;
+        switch (e.source) {
+            case Source::Button:
+                broken = expectClick(before, after, control, want, known);
+                break;
+            case Source::Box:
+                known = expectBoxEvent(before, after, e, want.game);
+                break;
+            case Source::Typing:
+                known = expectTyping(control, e.text, want.game.controls);
+                break;
+            case Source::Ticks:
+                expectTicks(before, e.index, want.game);
+                break;
         }
-        return "unknown event";
+        if (!known) {
+            copyAllButTheBank(want.game, after);
+            want.bank = afterSeen.bank;
+        }
+        return broken;
+    }
+
+    std::string expectClick(const Game& before, const Game& after, std::string_view button, Seen& want,
+                            bool& known) {
+        Game& wantGame = want.game;
+        Controls& w = wantGame.controls;
+        for (std::size_t season = 0; season < SeasonButtons.size(); ++season) {
+            if (button == SeasonButtons[season]) {
+                for (std::size_t k = 0; k < PaletteSize; ++k) {
+                    w.Picture2[k].backColour = SeasonPalettes[season][k];
+                }
+                return {};
+            }
+        }
+        if (button == "Command3" || button == "Command4") {
+            return expectStep(before, after, button == "Command3", wantGame);
+        }
+        if (button == "Command9") {
+            const std::string& t = after.controls.Text1;
+            const std::optional<int> n = referenceProblem(t);
+            if (!n || t != std::to_string(*n)) {
+                return "the random pick wrote " + quoted(t) + ", not a whole number from 1 to 100";
+            }
+            w.Text1 = t;
+            wantGame.random.next();  // one draw of the sequence per pick
+            return {};
+        }
+        if (button == "Command1") {
+            return expectSet(before, after, want);
+        }
+        if (button == "Command2") {
+            for (ColourBox& chip : w.Picture3) {
+                chip.visible = !before.controls.Picture3[1].visible;
+            }
+            return {};
+        }
+        if (button == "Command10") {
+            w.Label10Visible = !before.controls.Label10Visible;
+            w.Command10Caption = w.Label10Visible ? messages::HelpClose : messages::HelpOpen;
+            return {};
+        }
+        known = false;
+        return {};
+    }
+
+    bool expectBoxEvent(const Game& before, const Game& after, const Event& e, Game& want) const {
+        if (e.isBoxEvent("Picture2", "MouseDown")) {
+            if (e.index >= 0 && e.index <= static_cast<int>(SelectedColourWindow)) {
+                want.SelectedPaletteIndex = static_cast<std::int16_t>(e.index);
+            }
+        } else if (e.isBoxEvent("Picture2", "Click")) {
+            want.controls.Picture2[SelectedColourWindow].backColour =
+                before.controls.Picture2[static_cast<std::size_t>(before.SelectedPaletteIndex)].backColour;
+        } else if (e.isBoxEvent("Picture1", "Click")) {
+            expectCellClick(before, after, e.index, want);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    static bool expectTyping(std::string_view box, const std::string& text, Controls& w) {
+        std::string* typedInto = box == "Text1"   ? &w.Text1
+                                 : box == "Text2" ? &w.Text2
+                                 : box == "Text3" ? &w.Text3
+                                                  : nullptr;
+        if (typedInto == nullptr) {
+            return false;
+        }
+        *typedInto = text;
+        return true;
+    }
+
+    static void expectTicks(const Game& before, int count, Game& want) {
+        if (before.controls.Timer1.running()) {
+            want.ElapsedSeconds =
+                static_cast<std::int16_t>(std::min<int>(before.ElapsedSeconds + count, LongestReading));
+            want.TimeText = expectedTimeText(want.ElapsedSeconds);
+            want.controls.Text3 = want.TimeText;
+        }
     }
 
     static std::string expectStep(const Game& before, const Game& after, bool up, Game& want) {
@@ -315,7 +358,8 @@ class Invariants {
         return {};
     }
 
-    std::string expectSet(const Game& before, const Game& after, Game& want) {
+    std::string expectSet(const Game& before, const Game& after, Seen& wantSeen) {
+        Game& want = wantSeen.game;
         Controls& w = want.controls;
         const std::optional<int> n = referenceProblem(before.controls.Text1);
         if (!n) {
@@ -328,7 +372,7 @@ class Invariants {
             return "a set of problem " + std::to_string(*n) + " did not restart the clock's period";
         }
         problemSet_ = true;
-        want_.bank = BankHolds::BuiltInProblems;
+        wantSeen.bank = BankHolds::BuiltInProblems;
         const auto& givens = bank_->GivenTable[static_cast<std::size_t>(*n)].value();
         const auto& answers = bank_->AnswerTable[static_cast<std::size_t>(*n)].value();
         const auto colourOf = [&](std::int16_t value) {
@@ -411,7 +455,7 @@ class Invariants {
                 return "some answer chips are shown and others hidden";
             }
         }
-        const bool set = e != nullptr && e->kind == EventKind::SetProblem && referenceProblem(b.Text1);
+        const bool set = e != nullptr && e->isClickOn("Command1") && referenceProblem(b.Text1);
         for (std::size_t k = 0; k < CellCount && !set; ++k) {
             const Colour was = b.Picture1[k].backColour;
             const Colour now = a.Picture1[k].backColour;
@@ -435,7 +479,7 @@ class Invariants {
             return std::string("the clock is ") + (a.Timer1.running() ? "running" : "stopped") + " while " +
                    (inPlay ? "a game is in play" : "no game is in play");
         }
-        if (problemSet_ && e != nullptr && e->kind == EventKind::CellClick) {
+        if (problemSet_ && e != nullptr && e->isBoxEvent("Picture1", "Click")) {
             if (a.Text2 != std::to_string(after.MissCount)) {
                 return "after a click on a cell Text2 shows " + quoted(a.Text2) + " while MissCount is " +
                        std::to_string(after.MissCount);

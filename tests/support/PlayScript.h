@@ -5,98 +5,154 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "play/EventTable.h"
 #include "play/Events.h"
 
 // The events of the window written down as data, so that a random player or a fuzzer can drive the rules
-// one event at a time and a failure can be printed event by event.
+// one event at a time and a failure can be printed event by event. Every event but the clock's tick comes
+// from the window's own event table, named by the control that raises it.
 namespace ayatile::soak {
 
-enum class EventKind : std::uint8_t {
-    Spring,            // Command5
-    Summer,            // Command6
-    Autumn,            // Command7
-    Winter,            // Command8
-    Type,              // the player replaces the text of Text1 with `text`
-    StepUp,            // Command3 ▲
-    StepDown,          // Command4 ▼
-    RandomNumber,      // Command9
-    SetProblem,        // Command1
-    PaletteMouseDown,  // Picture2(index) pressed
-    PaletteClick,      // Picture2(index) released inside the box it was pressed on
-    CellClick,         // Picture1(index)
-    Ticks,             // `index` ticks of Timer1, each delivered only while the timer runs
-    AnswerToggle,      // Command2
-    HelpToggle,        // Command10
+// The events of a picture box array, by the name the window's code gives them.
+struct BoxEventName {
+    std::string_view name;  // "MouseDown"
+    BoxHandler BoxEvents::*handler;
+};
+
+inline constexpr std::array BoxEventNames{
+    BoxEventName{"MouseDown", &BoxEvents::mouseDown},
+    BoxEventName{"Click", &BoxEvents::click},
+};
+
+enum class Source : std::uint8_t {
+    Button,  // a click on ButtonEvents[control]
+    Box,     // event BoxEventNames[boxEvent] of member `index` of PictureBoxEvents[control]
+    Typing,  // the player replaces the text of TextBoxFields[control] with `text`
+    Ticks,   // `index` ticks of Timer1, each delivered only while the timer runs
 };
 
 struct Event {
-    EventKind kind = EventKind::Ticks;
+    Source source = Source::Ticks;
+    std::uint8_t control = 0;
+    std::uint8_t boxEvent = 0;
     int index = 1;
     std::string text;
+
+    std::string_view controlName() const {
+        switch (source) {
+            case Source::Button:
+                return ButtonEvents.at(control).control;
+            case Source::Box:
+                return PictureBoxEvents.at(control).control;
+            case Source::Typing:
+                return TextBoxFields.at(control).control;
+            case Source::Ticks:
+                break;
+        }
+        return "Timer1";
+    }
+    std::string_view boxEventName() const { return BoxEventNames.at(boxEvent).name; }
+    BoxHandler boxHandler() const { return PictureBoxEvents.at(control).*BoxEventNames.at(boxEvent).handler; }
+
+    // True for a click on the button `name`.
+    bool isClickOn(std::string_view name) const { return source == Source::Button && controlName() == name; }
+    // True for event `which` of the picture box array `name`.
+    bool isBoxEvent(std::string_view name, std::string_view which) const {
+        return source == Source::Box && controlName() == name && boxEventName() == which;
+    }
 };
 
-inline Event event(EventKind kind, int index = 0) {
-    return Event{kind, index, {}};
+// The entry of `table` whose control is called `name`. Used in constant expressions, a name that is not
+// in the table stops the build; at run time it throws.
+template <typename Table>
+constexpr std::uint8_t entryNamed(const Table& table, std::string_view name) {
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        if (table[k].control == name) {
+            return static_cast<std::uint8_t>(k);
+        }
+    }
+    throw std::invalid_argument("no control of that name answers events");
 }
 
+constexpr std::uint8_t boxEventNamed(std::string_view which) {
+    for (std::size_t k = 0; k < BoxEventNames.size(); ++k) {
+        if (BoxEventNames[k].name == which) {
+            return static_cast<std::uint8_t>(k);
+        }
+    }
+    throw std::invalid_argument("picture boxes raise no event of that name");
+}
+
+inline Event clickOn(std::uint8_t button) {
+    return Event{Source::Button, button, 0, 0, {}};
+}
+inline Event clickOn(std::string_view button) {
+    return clickOn(entryNamed(ButtonEvents, button));
+}
+
+inline Event boxEvent(std::uint8_t boxes, std::uint8_t which, int index) {
+    return Event{Source::Box, boxes, which, index, {}};
+}
+inline Event boxEvent(std::string_view boxes, std::string_view which, int index) {
+    return boxEvent(entryNamed(PictureBoxEvents, boxes), boxEventNamed(which), index);
+}
+
+inline Event typing(std::uint8_t box, std::string text) {
+    return Event{Source::Typing, box, 0, 0, std::move(text)};
+}
+// Typing into the problem number box.
 inline Event typing(std::string text) {
-    return Event{EventKind::Type, 0, std::move(text)};
+    return typing(entryNamed(TextBoxFields, "Text1"), std::move(text));
+}
+
+inline Event ticks(int count) {
+    return Event{Source::Ticks, 0, 0, count, {}};
+}
+
+// The controls the rules give a meaning to, as the checks and the players name them.
+inline constexpr std::uint8_t SetButton = entryNamed(ButtonEvents, "Command1");
+inline constexpr std::uint8_t CellBoxes = entryNamed(PictureBoxEvents, "Picture1");
+inline constexpr std::uint8_t PaletteBoxes = entryNamed(PictureBoxEvents, "Picture2");
+inline constexpr std::uint8_t MouseDown = boxEventNamed("MouseDown");
+inline constexpr std::uint8_t Click = boxEventNamed("Click");
+// The buttons that load each season's colours into the palette row, in the order of Season.
+inline constexpr std::array<std::string_view, 4> SeasonButtons{"Command5", "Command6", "Command7",
+                                                               "Command8"};
+
+inline Event cellClick(int cell) {
+    return boxEvent(CellBoxes, Click, cell);
+}
+inline Event paletteMouseDown(int box) {
+    return boxEvent(PaletteBoxes, MouseDown, box);
+}
+inline Event paletteClick(int box) {
+    return boxEvent(PaletteBoxes, Click, box);
 }
 
 // Answers `e` as the window would: the one handler of the event, run to its end.
 inline void apply(Game& game, const Event& e) {
-    switch (e.kind) {
-        case EventKind::Spring:
-            Command5_Click(game);
+    switch (e.source) {
+        case Source::Button:
+            ButtonEvents.at(e.control).click(game);
             break;
-        case EventKind::Summer:
-            Command6_Click(game);
+        case Source::Box:
+            if (const BoxHandler handler = e.boxHandler(); handler != nullptr) {
+                handler(game, e.index);
+            }
             break;
-        case EventKind::Autumn:
-            Command7_Click(game);
+        case Source::Typing:
+            typeInto(game, TextBoxFields.at(e.control), e.text);
             break;
-        case EventKind::Winter:
-            Command8_Click(game);
-            break;
-        case EventKind::Type:
-            game.controls.Text1 = e.text;
-            break;
-        case EventKind::StepUp:
-            Command3_Click(game);
-            break;
-        case EventKind::StepDown:
-            Command4_Click(game);
-            break;
-        case EventKind::RandomNumber:
-            Command9_Click(game);
-            break;
-        case EventKind::SetProblem:
-            Command1_Click(game);
-            break;
-        case EventKind::PaletteMouseDown:
-            Picture2_MouseDown(game, e.index);
-            break;
-        case EventKind::PaletteClick:
-            Picture2_Click(game, e.index);
-            break;
-        case EventKind::CellClick:
-            Picture1_Click(game, e.index);
-            break;
-        case EventKind::Ticks:
+        case Source::Ticks:
             // A stopped timer delivers nothing.
             for (int i = 0; i < e.index && game.controls.Timer1.running(); ++i) {
                 Timer1_Timer(game);
             }
-            break;
-        case EventKind::AnswerToggle:
-            Command2_Click(game);
-            break;
-        case EventKind::HelpToggle:
-            Command10_Click(game);
             break;
     }
 }
@@ -142,39 +198,18 @@ inline std::string quoted(std::string_view text) {
 }
 
 inline std::string describe(const Event& e) {
-    switch (e.kind) {
-        case EventKind::Spring:
-            return "Command5 (spring)";
-        case EventKind::Summer:
-            return "Command6 (summer)";
-        case EventKind::Autumn:
-            return "Command7 (autumn)";
-        case EventKind::Winter:
-            return "Command8 (winter)";
-        case EventKind::Type:
-            return "type " + quoted(e.text) + " into Text1";
-        case EventKind::StepUp:
-            return "Command3 (up)";
-        case EventKind::StepDown:
-            return "Command4 (down)";
-        case EventKind::RandomNumber:
-            return "Command9 (random number)";
-        case EventKind::SetProblem:
-            return "Command1 (set problem)";
-        case EventKind::PaletteMouseDown:
-            return "MouseDown Picture2(" + std::to_string(e.index) + ")";
-        case EventKind::PaletteClick:
-            return "Click Picture2(" + std::to_string(e.index) + ")";
-        case EventKind::CellClick:
-            return "Click Picture1(" + std::to_string(e.index) + ")";
-        case EventKind::Ticks:
-            return std::to_string(e.index) + " tick(s) of Timer1";
-        case EventKind::AnswerToggle:
-            return "Command2 (answer)";
-        case EventKind::HelpToggle:
-            return "Command10 (help)";
+    const std::string control(e.controlName());
+    switch (e.source) {
+        case Source::Button:
+            return "Click " + control;
+        case Source::Box:
+            return std::string(e.boxEventName()) + " " + control + "(" + std::to_string(e.index) + ")";
+        case Source::Typing:
+            return "type " + quoted(e.text) + " into " + control;
+        case Source::Ticks:
+            break;
     }
-    return "unknown event";
+    return std::to_string(e.index) + " tick(s) of " + control;
 }
 
 inline int blankCells(const Controls& c) {
@@ -212,18 +247,18 @@ inline std::vector<Event> rightPlacement(const Game& game, int nth) {
         for (int season = 0; std::find(palette.begin(), palette.end(), answer) == palette.end() && season < 4;
              ++season) {
             palette = SeasonPalettes[static_cast<std::size_t>(season)];
-            events.push_back(event(static_cast<EventKind>(static_cast<int>(EventKind::Spring) + season)));
+            events.push_back(clickOn(SeasonButtons[static_cast<std::size_t>(season)]));
         }
         const auto box =
             static_cast<int>(std::find(palette.begin(), palette.end(), answer) - palette.begin());
         if (box == static_cast<int>(PaletteSize)) {
             events.clear();  // no season holds it: the chips were coloured before any set
         } else {
-            events.push_back(event(EventKind::PaletteMouseDown, box));
-            events.push_back(event(EventKind::PaletteClick, box));
+            events.push_back(paletteMouseDown(box));
+            events.push_back(paletteClick(box));
         }
     }
-    events.push_back(event(EventKind::CellClick, cell));
+    events.push_back(cellClick(cell));
     return events;
 }
 
