@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "BankBoards.h"
+#include "tests/support/RowNames.h"
 
 namespace ayatile::tools {
 namespace {
 
+using rows::PrintTo;
+using rows::rowName;
 using testing::Parse;
 
 struct SolverCase {
@@ -18,10 +20,6 @@ struct SolverCase {
     int limit;
     int expected;
 };
-
-void PrintTo(const SolverCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class SolverCount : public ::testing::TestWithParam<SolverCase> {};
 
@@ -63,15 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  2, 1},
                       SolverCase{"clashing givens", ClashInRow(), 2, 0},
                       SolverCase{"cell with no possible value", DeadCell(), 2, 0}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) {
-                c = '_';
-            }
-        }
-        return name;
-    });
+    rowName<SolverCase>);
 
 TEST(Solver, ReportsTheCompletionItFinds) {
     Board solution{};

@@ -5,18 +5,19 @@
 
 #include "GameFixture.h"
 #include "play/Clock.h"
+#include "tests/support/RowNames.h"
 
 namespace ayatile::testing {
 namespace {
 
+using rows::PrintTo;
+using rows::rowName;
+
 struct TimeTextCase {
+    const char* name;
     int seconds;
     const char* text;
 };
-
-void PrintTo(const TimeTextCase& c, std::ostream* out) {
-    *out << c.seconds << " s";
-}
 
 class TimeText : public ::testing::TestWithParam<TimeTextCase> {};
 
@@ -25,16 +26,17 @@ TEST_P(TimeText, WritesEachFieldWithOneLeadingBlankOrAMinus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, TimeText,
-                         ::testing::Values(TimeTextCase{-1, "-1:-1:-1"}, TimeTextCase{0, " 0: 0: 0"},
-                                           TimeTextCase{5, " 0: 0: 5"}, TimeTextCase{65, " 0: 1: 5"},
-                                           TimeTextCase{205, " 0: 3: 25"}, TimeTextCase{600, " 0: 10: 0"},
-                                           TimeTextCase{3599, " 0: 59: 59"}, TimeTextCase{3600, " 1: 0: 0"},
-                                           TimeTextCase{3725, " 1: 2: 5"}, TimeTextCase{32767, " 9: 6: 7"}),
-                         // Named by the reading: "Seconds_65", "Seconds_minus_1".
-                         [](const ::testing::TestParamInfo<TimeTextCase>& info) {
-                             const int s = info.param.seconds;
-                             return "Seconds_" + (s < 0 ? "minus_" + std::to_string(-s) : std::to_string(s));
-                         });
+                         ::testing::Values(TimeTextCase{"Seconds_minus_1", -1, "-1:-1:-1"},
+                                           TimeTextCase{"Seconds_0", 0, " 0: 0: 0"},
+                                           TimeTextCase{"Seconds_5", 5, " 0: 0: 5"},
+                                           TimeTextCase{"Seconds_65", 65, " 0: 1: 5"},
+                                           TimeTextCase{"Seconds_205", 205, " 0: 3: 25"},
+                                           TimeTextCase{"Seconds_600", 600, " 0: 10: 0"},
+                                           TimeTextCase{"Seconds_3599", 3599, " 0: 59: 59"},
+                                           TimeTextCase{"Seconds_3600", 3600, " 1: 0: 0"},
+                                           TimeTextCase{"Seconds_3725", 3725, " 1: 2: 5"},
+                                           TimeTextCase{"Seconds_32767", 32767, " 9: 6: 7"}),
+                         rowName<TimeTextCase>);
 
 TEST_F(FreshGame, LoadStopsTheClockAtMinusOne) {
     EXPECT_EQ(game.ElapsedSeconds, -1);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "RowNames.h"
 #include "play/Messages.h"
 #include "play/NumberText.h"
+#include "tests/support/RowNames.h"
 
 namespace ayatile::testing {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <type_traits>
 
-#include "RowNames.h"
 #include "play/NumberText.h"
+#include "tests/support/RowNames.h"
 
 namespace ayatile {
 namespace {

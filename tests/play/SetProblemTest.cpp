@@ -5,9 +5,13 @@
 
 #include "GameFixture.h"
 #include "play/Messages.h"
+#include "tests/support/RowNames.h"
 
 namespace ayatile::testing {
 namespace {
+
+using rows::PrintTo;
+using rows::rowName;
 
 // The test's own copy of the block-line colour, an independent check of the game's constant.
 constexpr Colour BlockLineColour = 0x00FFC0C0;
@@ -93,10 +97,6 @@ struct BadNumber {
     const char* text;
 };
 
-void PrintTo(const BadNumber& b, std::ostream* out) {
-    *out << '"' << b.text << '"';
-}
-
 class SetWithABadNumber : public GameInPlay, public ::testing::WithParamInterface<BadNumber> {};
 
 TEST_P(SetWithABadNumber, KeepsTheGameInProgressAndSaysWhichNumbersAreValid) {
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SetWithABadNumber,
                                            BadNumber{"beyond_16_bits", "32768"},
                                            BadNumber{"exponent_beyond_16_bits", "1e10"},
                                            BadNumber{"full_width_101", "１０１"}),
-                         [](const ::testing::TestParamInfo<BadNumber>& info) { return info.param.name; });
+                         rowName<BadNumber>);
 
 TEST_F(FreshGame, BadNumberBeforeAnyGameLeavesTheStartUpBoard) {
     c().Text1 = "0";
