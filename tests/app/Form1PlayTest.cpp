@@ -8,8 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 #include "palette/SeasonPalettes.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/KeptColour.h"
 
 using namespace ayatile::app;
 using ayatile::BlankColour;
@@ -103,7 +106,9 @@ class Form1PlayTest : public QObject {
     }
 
     // Press and release on a palette box: MouseDown first, then Click, both with the box's index; the
-    // selected-colour window then shows that box's colour.
+    // selected-colour window then shows that box's colour. The window first holds a colour that no palette
+    // box holds (spring's first, picked before summer is loaded), so that a copy from any other box shows,
+    // also on a press of the selected-colour window itself.
     void paletteBoxPressAndRelease_data() {
         QTest::addColumn<int>("box");
         QTest::newRow("first box") << 0;
@@ -116,6 +121,13 @@ class Form1PlayTest : public QObject {
         QFETCH(int, box);
         ShownForm shown;
         QVERIFY(QTest::qWaitForWindowExposed(shown.form.get()));
+        shown.clickCentreOf(Picture2(0));
+        shown.clickCentreOf(Command(6));
+        const Colour selected = shown.box(Picture2(9))->backColour();
+        QCOMPARE(selected, ayatile::paletteOf(ayatile::Season::Spring)[0]);
+        for (int k = 0; k < 9; ++k) {
+            QVERIFY(shown.box(Picture2(k))->backColour() != selected);
+        }
         QStringList events;
         PictureBox* pressed = shown.box(Picture2(box));
         connect(pressed, &PictureBox::mouseDown, pressed,
@@ -370,6 +382,44 @@ class Form1PlayTest : public QObject {
         shown.clickCentreOf(Picture1(0));
         QCOMPARE(shown.beeps, 3);
         QCOMPARE(textOf(shown, Text(2)), QStringLiteral("1"));
+    }
+
+    // A set that gives a cell the very colour the player had placed there changes only whether the cell is
+    // given; its name follows all the same.
+    void cellRenamedWhenASetGivesItsPlacedColour() {
+        const std::optional<ayatile::testing::KeptColour> kept = ayatile::testing::keptColourAcrossASet();
+        QVERIFY2(kept, "no two built-in problems keep a placed colour across a set");
+        ShownForm shown;
+        QVERIFY(shown.waitUntilActive());
+        typeProblemNumber(shown, QString::number(kept->first));
+        shown.clickCentreOf(Command(1));
+        shown.clickCentreOf(Picture2(kept->value - 1));
+        shown.clickCentreOf(Picture1(kept->cell));
+        const QString place = QStringLiteral("%1行%2列").arg(kept->cell / 9 + 1).arg(kept->cell % 9 + 1);
+        QCOMPARE(shown.widget(Picture1(kept->cell))->accessibleName(), place + u16(u"、置いた色"));
+        const Colour placed = shown.box(Picture1(kept->cell))->backColour();
+
+        typeProblemNumber(shown, QString::number(kept->second));
+        shown.clickCentreOf(Command(1));
+
+        QCOMPARE(shown.box(Picture1(kept->cell))->backColour(), placed);
+        QCOMPARE(shown.widget(Picture1(kept->cell))->accessibleName(), place + u16(u"、問題の色"));
+    }
+
+    // Boxes 0 to 8 name a season only while they hold all nine of its colours: a row that differs from
+    // spring in box 8 alone names none, and a season button brings the name back.
+    void paletteRowNamesNoSeasonWhenOnlyTheLastBoxDiffers() {
+        ShownForm shown;
+        QVERIFY(QTest::qWaitForWindowExposed(shown.form.get()));
+        shown.form->game().controls.Picture2[8].backColour = ayatile::paletteOf(ayatile::Season::Winter)[8];
+        shown.form->refresh();
+        QCOMPARE(shown.widget(Picture2(0))->accessibleName(), u16(u"使用する色 1"));
+        QCOMPARE(shown.widget(Picture2(8))->accessibleName(), u16(u"使用する色 9"));
+        QCOMPARE(shown.widget(Picture2(9))->accessibleName(), u16(u"選択色"));
+
+        shown.clickCentreOf(Command(5));
+        QCOMPARE(shown.widget(Picture2(0))->accessibleName(), u16(u"春の使用する色 1"));
+        QCOMPARE(shown.widget(Picture2(8))->accessibleName(), u16(u"春の使用する色 9"));
     }
 };
 
