@@ -78,7 +78,7 @@ std::vector<Kind> kinds() {
     }
     for (std::size_t boxes = 0; boxes < PictureBoxEvents.size(); ++boxes) {
         for (std::size_t which = 0; which < soak::BoxEventNames.size(); ++which) {
-            if (PictureBoxEvents[boxes].*soak::BoxEventNames[which].handler != nullptr) {
+            if (soak::answered(boxes, which)) {
                 all.push_back(
                     {Kind::Box, static_cast<std::uint8_t>(boxes), static_cast<std::uint8_t>(which)});
             }

@@ -203,15 +203,14 @@ class RandomPlayer {
 
     void anyBoxEvent() {
         const auto boxes = static_cast<std::uint8_t>(below(static_cast<int>(PictureBoxEvents.size())));
-        std::vector<std::uint8_t> answered;
+        std::vector<std::uint8_t> events;
         for (std::size_t which = 0; which < BoxEventNames.size(); ++which) {
-            if (PictureBoxEvents[boxes].*BoxEventNames[which].handler != nullptr) {
-                answered.push_back(static_cast<std::uint8_t>(which));
+            if (answered(boxes, which)) {
+                events.push_back(static_cast<std::uint8_t>(which));
             }
         }
-        if (!answered.empty()) {
-            queue(boxEvent(boxes,
-                           answered[static_cast<std::size_t>(below(static_cast<int>(answered.size())))],
+        if (!events.empty()) {
+            queue(boxEvent(boxes, events[static_cast<std::size_t>(below(static_cast<int>(events.size())))],
                            below(PictureBoxEvents[boxes].count)));
         }
     }

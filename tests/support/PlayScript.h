@@ -29,6 +29,13 @@ inline constexpr std::array BoxEventNames{
     BoxEventName{"Click", &BoxEvents::click},
 };
 
+// True when the window answers event `which` of the picture box array `boxes` and the array has a member
+// to raise it.
+inline bool answered(std::size_t boxes, std::size_t which) {
+    const BoxEvents& array = PictureBoxEvents.at(boxes);
+    return array.count > 0 && array.*BoxEventNames.at(which).handler != nullptr;
+}
+
 enum class Source : std::uint8_t {
     Button,  // a click on ButtonEvents[control]
     Box,     // event BoxEventNames[boxEvent] of member `index` of PictureBoxEvents[control]
