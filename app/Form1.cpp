@@ -283,7 +283,7 @@ void Form1::nameCell(int cell) {
     }
 }
 
-void Form1::namePaletteRow() {
+void Form1::namePaletteRow() const {
     const std::optional<Season> season = seasonShown(game_.controls);
     for (int box = 0; box < static_cast<int>(PaletteTable.size()); ++box) {
         control(Picture2(box))->setAccessibleName(paletteBoxName(box, season));

@@ -68,7 +68,7 @@ class Form1 : public QWidget {
     void showControl(const ControlEntry& entry, QWidget* widget, const Controls* shown);
     void nameControls();
     void nameCell(int cell);
-    void namePaletteRow();
+    void namePaletteRow() const;
     void placeOnItsScreen();
     void fitOuterSize();
 

@@ -36,6 +36,16 @@ constexpr std::string_view seasonName(Season season) {
     return SeasonNames.at(static_cast<std::size_t>(season));
 }
 
+constexpr bool everySeasonNamed() {
+    for (const std::string_view name : SeasonNames) {
+        if (name.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everySeasonNamed(), "every season has a name");
+
 // clang-format off
 inline constexpr std::array ButtonTable{
     //           control      left  top   width height back        fore  font               caption                     align          shows

@@ -122,8 +122,15 @@ constexpr ControlKind kindOf(ControlId id) {
 // "Command1", "Text3", "Picture1(40)": the name a control goes by, also its Qt object name.
 inline std::string nameOf(ControlId id) {
     const ArrayTraits& traits = traitsOf(id.array);
-    const std::string number = std::to_string(id.index);
-    return std::string(traits.name) + (traits.bracketed ? "(" + number + ")" : number);
+    std::string name(traits.name);
+    if (traits.bracketed) {
+        name += '(';
+        name += std::to_string(id.index);
+        name += ')';
+    } else {
+        name += std::to_string(id.index);
+    }
+    return name;
 }
 
 // Whether `name` is the name of control `id` ("Command10" names Command(10)) or, for a bracketed array, of
