@@ -76,6 +76,8 @@ def _read_layout():
         table = json.loads(subprocess.run([path], check=True, capture_output=True, timeout=TIMEOUT).stdout)
     except (subprocess.SubprocessError, ValueError) as error:
         raise Failure(f"{path} printed no control table: {error}") from error
+    if table["twips_per_pixel"] != TWIPS_PER_PIXEL:
+        raise Failure(f"{path} counts {table['twips_per_pixel']} twips to a pixel, the harness {TWIPS_PER_PIXEL}")
     controls = {c["name"]: (c["left"], c["top"], c["width"], c["height"]) for c in table["controls"]}
     events = {c["name"]: list(c["events"]) for c in table["controls"]}
     seasons = table["seasons"]

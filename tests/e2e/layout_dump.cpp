@@ -82,11 +82,12 @@ void printControl(const ControlEntry& entry, bool last) {
         within = ", \"within\": " + quoted(nameOf(outer.id)) + ", \"inset\": [" + std::to_string(entry.left) +
                  ", " + std::to_string(entry.top) + "]";
     }
-    std::printf("    {\"name\": %s, \"kind\": %s, \"left\": %d, \"top\": %d, \"width\": %d, \"height\": %d, "
-                "\"caption\": %s, \"events\": %s%s}%s\n",
-                quoted(nameOf(entry.id)).c_str(), quoted(kindName(entry.kind())).c_str(), left, top, entry.width,
-                entry.height, quoted(entry.caption).c_str(), eventsOf(entry).c_str(), within.c_str(),
-                last ? "" : ",");
+    std::printf(
+        "    {\"name\": %s, \"kind\": %s, \"left\": %d, \"top\": %d, \"width\": %d, \"height\": %d, "
+        "\"caption\": %s, \"events\": %s%s}%s\n",
+        quoted(nameOf(entry.id)).c_str(), quoted(kindName(entry.kind())).c_str(), left, top, entry.width,
+        entry.height, quoted(entry.caption).c_str(), eventsOf(entry).c_str(), within.c_str(),
+        last ? "" : ",");
 }
 
 }  // namespace
@@ -102,8 +103,8 @@ int main() {
         for (const Colour colour : SeasonPalettes[s]) {
             colours += (colours.empty() ? "" : ", ") + rgbOf(colour);
         }
-        std::printf("    {\"name\": %s, \"colours\": [%s]}%s\n", quoted(SeasonNames[s]).c_str(), colours.c_str(),
-                    s + 1 == SeasonPalettes.size() ? "" : ",");
+        std::printf("    {\"name\": %s, \"colours\": [%s]}%s\n", quoted(SeasonNames[s]).c_str(),
+                    colours.c_str(), s + 1 == SeasonPalettes.size() ? "" : ",");
     }
     std::printf("  ]\n}\n");
     return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
