@@ -173,26 +173,25 @@ void Form1::connectEvents() {
 }
 
 void Form1::connectControl(const ControlEntry& entry, QWidget* widget) {
-    const ControlEvents& events = entry.events;
-    if (events.button != nullptr) {
+    if (const ButtonEvent* button = entry.events.buttonEvent()) {
         connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
-                [this, click = events.button->click] { runHandler(click); });
+                [this, click = button->click] { runHandler(click); });
     }
-    if (events.boxes != nullptr) {
+    if (const BoxEvents* boxes = entry.events.boxEvents()) {
         auto* box = static_cast<PictureBox*>(widget);
-        if (const BoxHandler mouseDown = events.boxes->mouseDown) {
+        if (const BoxHandler mouseDown = boxes->mouseDown) {
             connect(box, &PictureBox::mouseDown, this,
                     [this, mouseDown](int k) { runHandler([mouseDown, k](Game& g) { mouseDown(g, k); }); });
         }
-        if (const BoxHandler click = events.boxes->click) {
+        if (const BoxHandler click = boxes->click) {
             connect(box, &PictureBox::clicked, this,
                     [this, click](int k) { runHandler([click, k](Game& g) { click(g, k); }); });
         }
     }
-    if (events.typedInto != nullptr) {
+    if (const TextBoxField* field = entry.events.textBox()) {
         // Typing changes only the text the game reads back later; no handler answers it.
         connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
-                [this, field = events.typedInto](const QString& text) {
+                [this, field](const QString& text) {
                     typeInto(game_, *field, text.toStdString());
                     shown_.controls.*field->text = game_.controls.*field->text;
                 });

@@ -197,19 +197,19 @@ inline constexpr std::size_t ControlCount = 2 * std::size_t{CellCount} + BlockLi
 // The events the rules list under the control's name.
 constexpr ControlEvents eventsOf(ControlId id) {
     ControlEvents events;
-    for (const ButtonEvent& event : ButtonEvents) {
-        if (names(event.control, id)) {
-            events.button = &event;
+    for (std::size_t e = 0; e < ButtonEvents.size(); ++e) {
+        if (names(ButtonEvents[e].control, id)) {
+            events.button = static_cast<int>(e);
         }
     }
-    for (const BoxEvents& event : PictureBoxEvents) {
-        if (names(event.control, id) && id.index < event.count) {
-            events.boxes = &event;
+    for (std::size_t e = 0; e < PictureBoxEvents.size(); ++e) {
+        if (names(PictureBoxEvents[e].control, id) && id.index < PictureBoxEvents[e].count) {
+            events.boxes = static_cast<int>(e);
         }
     }
-    for (const TextBoxField& field : TextBoxFields) {
-        if (names(field.control, id)) {
-            events.typedInto = &field;
+    for (std::size_t e = 0; e < TextBoxFields.size(); ++e) {
+        if (names(TextBoxFields[e].control, id)) {
+            events.typedInto = static_cast<int>(e);
         }
     }
     return events;
@@ -218,11 +218,11 @@ constexpr ControlEvents eventsOf(ControlId id) {
 // A row as the window reads it: with its events, and with the model field of a picture box or text box.
 constexpr ControlEntry completed(ControlEntry entry) {
     entry.events = eventsOf(entry.id);
-    if (const BoxField boxes = traitsOf(entry.id.array).boxes) {
-        entry.shows.box = boxes;
+    if (entry.kind() == ControlKind::PictureBox) {
+        entry.shows.box = traitsOf(entry.id.array).boxes;
     }
-    if (entry.events.typedInto != nullptr) {
-        entry.shows.text = entry.events.typedInto->text;
+    if (entry.events.typedInto >= 0) {
+        entry.shows.text = TextBoxFields[static_cast<std::size_t>(entry.events.typedInto)].text;
     }
     return entry;
 }
@@ -311,40 +311,34 @@ constexpr bool everyRowFound() {
 static_assert(everyRowFound(), "each control has one row");
 
 // Every event the rules list reaches a control of the window, and every button answers its click.
-constexpr bool everyEventWired() {
-    for (const ButtonEvent& event : ButtonEvents) {
-        bool wired = false;
-        for (const auto& entry : Form1Layout) {
-            wired = wired || entry.events.button == &event;
-        }
-        if (!wired) {
-            return false;
-        }
-    }
-    for (const BoxEvents& event : PictureBoxEvents) {
-        int members = 0;
-        for (const auto& entry : Form1Layout) {
-            members += entry.events.boxes == &event ? 1 : 0;
-        }
-        if (members != event.count) {
-            return false;
-        }
-    }
-    for (const TextBoxField& field : TextBoxFields) {
-        bool wired = false;
-        for (const auto& entry : Form1Layout) {
-            wired = wired || entry.events.typedInto == &field;
-        }
-        if (!wired) {
-            return false;
-        }
-    }
+template <std::size_t N>
+constexpr bool eachEntryAnswers(int ControlEvents::*entryOf, const std::array<int, N>& members) {
+    std::array<int, N> found{};
     for (const auto& entry : Form1Layout) {
-        if (entry.kind() == ControlKind::Button && entry.events.button == nullptr) {
+        if (entry.events.*entryOf >= 0) {
+            ++found[static_cast<std::size_t>(entry.events.*entryOf)];
+        }
+    }
+    return found == members;
+}
+
+constexpr bool everyEventWired() {
+    std::array<int, ButtonEvents.size()> oneButtonEach{};
+    oneButtonEach.fill(1);
+    std::array<int, PictureBoxEvents.size()> everyMember{};
+    for (std::size_t e = 0; e < PictureBoxEvents.size(); ++e) {
+        everyMember[e] = PictureBoxEvents[e].count;
+    }
+    std::array<int, TextBoxFields.size()> oneBoxEach{};
+    oneBoxEach.fill(1);
+    for (const auto& entry : Form1Layout) {
+        if (entry.kind() == ControlKind::Button && entry.events.button < 0) {
             return false;
         }
     }
-    return true;
+    return eachEntryAnswers(&ControlEvents::button, oneButtonEach) &&
+           eachEntryAnswers(&ControlEvents::boxes, everyMember) &&
+           eachEntryAnswers(&ControlEvents::typedInto, oneBoxEach);
 }
 static_assert(everyEventWired(), "the rules' event lists and the control table name the same controls");
 

@@ -170,11 +170,23 @@ struct FontChoice {
 
 inline constexpr FontChoice WindowDefaultFont{};
 
-// The events that answer a control, as the rules list them by the control's name; null where none does.
+// The events that answer a control, as the rules list them by the control's name: the place of its entry in
+// each list, -1 where none answers it. (Places rather than pointers, so that the table is checked while it
+// is compiled also under the sanitizers, which keep addresses from being compared there.)
 struct ControlEvents {
-    const ButtonEvent* button = nullptr;      // a button's Click
-    const BoxEvents* boxes = nullptr;         // a picture box's MouseDown and Click, given its index
-    const TextBoxField* typedInto = nullptr;  // a text box the player types into
+    int button = -1;     // in ButtonEvents: a button's Click
+    int boxes = -1;      // in PictureBoxEvents: a picture box's MouseDown and Click, given its index
+    int typedInto = -1;  // in TextBoxFields: a text box the player types into
+
+    const ButtonEvent* buttonEvent() const {
+        return button < 0 ? nullptr : &ButtonEvents.at(static_cast<std::size_t>(button));
+    }
+    const BoxEvents* boxEvents() const {
+        return boxes < 0 ? nullptr : &PictureBoxEvents.at(static_cast<std::size_t>(boxes));
+    }
+    const TextBoxField* textBox() const {
+        return typedInto < 0 ? nullptr : &TextBoxFields.at(static_cast<std::size_t>(typedInto));
+    }
 };
 
 // The field of the model a control shows; none of them for a control that shows only its table row.

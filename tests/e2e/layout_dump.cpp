@@ -51,16 +51,17 @@ std::string eventsOf(const ControlEntry& entry) {
     const auto add = [&events](std::string_view name) {
         events += (events.empty() ? "" : ", ") + quoted(name);
     };
-    if (entry.events.button != nullptr) {
+    const BoxEvents* boxes = entry.events.boxEvents();
+    if (entry.events.buttonEvent() != nullptr) {
         add("click");
     }
-    if (entry.events.boxes != nullptr && entry.events.boxes->mouseDown != nullptr) {
+    if (boxes != nullptr && boxes->mouseDown != nullptr) {
         add("mouseDown");
     }
-    if (entry.events.boxes != nullptr && entry.events.boxes->click != nullptr) {
+    if (boxes != nullptr && boxes->click != nullptr) {
         add("click");
     }
-    if (entry.events.typedInto != nullptr) {
+    if (entry.events.textBox() != nullptr) {
         add("type");
     }
     return "[" + events + "]";
