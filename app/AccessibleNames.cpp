@@ -1,28 +1,47 @@
 #include "app/AccessibleNames.h"
 
-#include <cstddef>
+#include <array>
+#include <string_view>
+
+#include "app/Layout.h"
 
 namespace ayatile::app {
 
 namespace {
 
-QString placeOf(int cell) {
-    return QStringLiteral("%1行%2列").arg(cell / 9 + 1).arg(cell % 9 + 1);
+QString qstringOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString seasonName(Season season) {
-    switch (season) {
-        case Season::Spring:
-            return QStringLiteral("春");
-        case Season::Summer:
-            return QStringLiteral("夏");
-        case Season::Autumn:
-            return QStringLiteral("秋");
-        case Season::Winter:
-            return QStringLiteral("冬");
-    }
-    return {};
+QString placeOf(int cell) {
+    return QStringLiteral("%1行%2列").arg(cellRow(cell) + 1).arg(cellColumn(cell) + 1);
 }
+
+QString chipName(int cell) {
+    return placeOf(cell) + QStringLiteral("の答え");
+}
+
+QString verticalLineName(int line) {
+    return QStringLiteral("縦の太線 %1").arg(verticalLinePlace(line));
+}
+
+QString horizontalLineName(int line) {
+    return QStringLiteral("横の太線 %1").arg(line + 1);
+}
+
+// Buttons and text boxes whose caption alone does not say what the control is for.
+struct CaptionlessName {
+    ControlId id;
+    std::string_view name;
+};
+
+constexpr std::array CaptionlessNames{
+    CaptionlessName{Command(3), "▲ 次の問題番号"},
+    CaptionlessName{Command(4), "▼ 前の問題番号"},
+    CaptionlessName{Text(1), "問題番号"},
+    CaptionlessName{Text(2), "お手つき回数"},
+    CaptionlessName{Text(3), "時間"},
+};
 
 }  // namespace
 
@@ -40,40 +59,30 @@ QString cellName(int cell, CellContent content) {
     return placeOf(cell);
 }
 
-QString chipName(int cell) {
-    return placeOf(cell) + QStringLiteral("の答え");
-}
-
-std::optional<Season> seasonOf(const std::array<ColourBox, 10>& paletteRow) {
-    for (Season season : {Season::Spring, Season::Summer, Season::Autumn, Season::Winter}) {
-        const Palette& palette = paletteOf(season);
-        bool same = true;
-        for (std::size_t k = 0; k < PaletteSize && same; ++k) {
-            same = paletteRow[k].backColour == palette[k];
-        }
-        if (same) {
-            return season;
-        }
-    }
-    return std::nullopt;
-}
-
 QString paletteBoxName(int box, std::optional<Season> season) {
     if (box == static_cast<int>(SelectedColourWindow)) {
         return QStringLiteral("選択色");
     }
     const QString colour = QStringLiteral("使用する色 %1").arg(box + 1);
-    return season ? seasonName(*season) + QStringLiteral("の") + colour : colour;
+    return season ? qstringOf(seasonName(*season)) + QStringLiteral("の") + colour : colour;
 }
 
-// Picture5(1) is the leftmost line, then Picture5(0), Picture5(2) and Picture5(3).
-QString verticalLineName(int line) {
-    constexpr std::array<int, 4> fromLeft{2, 1, 3, 4};
-    return QStringLiteral("縦の太線 %1").arg(fromLeft.at(static_cast<std::size_t>(line)));
-}
-
-QString horizontalLineName(int line) {
-    return QStringLiteral("横の太線 %1").arg(line + 1);
+QString standingName(ControlId id) {
+    if (id.array == ControlArray::Picture3) {
+        return chipName(id.index);
+    }
+    if (id.array == ControlArray::Picture5) {
+        return verticalLineName(id.index);
+    }
+    if (id.array == ControlArray::Picture6) {
+        return horizontalLineName(id.index);
+    }
+    for (const CaptionlessName& entry : CaptionlessNames) {
+        if (entry.id == id) {
+            return qstringOf(entry.name);
+        }
+    }
+    return {};
 }
 
 }  // namespace ayatile::app

@@ -1,31 +1,27 @@
 #pragma once
 
-// The names that assistive technology reads out for controls whose look alone tells what they are: the
-// cells with their place and content, the palette boxes with their season, the chips and block lines, and
-// the controls whose caption does not say what they hold.
+// Every name that assistive technology reads out for a control whose look or caption alone does not tell
+// what it is: the cells with their place and content, the palette boxes with their season, the chips and
+// block lines, and the controls whose caption does not say what they hold. The facts behind the names come
+// from the rules; this file only words them.
 
-#include <array>
 #include <optional>
 
 #include <QString>
 
+#include "app/LayoutTypes.h"
 #include "palette/SeasonPalettes.h"
-#include "play/Controls.h"
+#include "play/BoardFacts.h"
 
 namespace ayatile::app {
 
-enum class CellContent { NotYetSet, Blank, Given, Placed };
-
 QString cellName(int cell, CellContent content);
-QString chipName(int cell);
-
-// The season whose nine colours the palette row holds, box for box.
-std::optional<Season> seasonOf(const std::array<ColourBox, 10>& paletteRow);
 
 // Boxes 0 to 8 by season and place; box 9 is the selected-colour window.
 QString paletteBoxName(int box, std::optional<Season> season);
 
-QString verticalLineName(int line);
-QString horizontalLineName(int line);
+// The name a control keeps all game long; empty for one that goes by its caption or whose name follows
+// the game (the cells and the palette boxes).
+QString standingName(ControlId id);
 
 }  // namespace ayatile::app

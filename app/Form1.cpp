@@ -1,8 +1,11 @@
 #include "app/Form1.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +18,8 @@
 #include "app/PictureBox.h"
 #include "app/SystemBeep.h"
 #include "app/WindowPlacement.h"
+#include "play/BoardFacts.h"
+#include "play/EventTable.h"
 #include "play/Events.h"
 
 namespace ayatile::app {
@@ -35,23 +40,20 @@ Qt::Alignment alignmentOf(Align align) {
     return align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-template <std::size_t N>
-void renderBoxes(const std::array<ColourBox, N>& now, const std::array<ColourBox, N>& shown,
-                 const std::array<PictureBox*, N>& boxes, bool everything) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (everything || now[i].backColour != shown[i].backColour) {
-            boxes[i]->setBackColour(now[i].backColour);
-        }
-        if (everything || now[i].visible != shown[i].visible) {
-            boxes[i]->setVisible(now[i].visible);
-        }
-    }
-}
-
-template <typename Widget>
-void renderText(Widget* widget, const std::string& now, const std::string& shown, bool everything) {
-    if (everything || now != shown) {
-        widget->setText(QString::fromStdString(now));
+// The text of a box, or the caption of a button or label.
+void setTextOf(QWidget* widget, ControlKind kind, const QString& text) {
+    switch (kind) {
+        case ControlKind::Button:
+            static_cast<QPushButton*>(widget)->setText(text);
+            return;
+        case ControlKind::TextBox:
+            static_cast<QLineEdit*>(widget)->setText(text);
+            return;
+        case ControlKind::Label:
+            static_cast<QLabel*>(widget)->setText(text);
+            return;
+        case ControlKind::PictureBox:
+            return;
     }
 }
 
@@ -84,12 +86,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent), beeper_(soundSystemBeep), timer
     connectEvents();
 
     // The model's controls as created: the widgets show them, and the timer runs as the model says.
-    showModel(/*everything=*/true);
+    showAll();
     nameControls();
 
     placeOnItsScreen();
     fitOuterSize();
-    cells_[0]->setFocus();
+    control(TabOrder.front())->setFocus();
 }
 
 Form1::~Form1() = default;
@@ -99,50 +101,45 @@ void Form1::load() {
 }
 
 void Form1::buildFromTable() {
+    widgets_.reserve(Form1Layout.size());
     for (const ControlEntry& entry : Form1Layout) {
         QWidget* widget = createControl(entry);
+        widgets_.push_back(widget);
         widget->setObjectName(QString::fromStdString(nameOf(entry.id)));
         widget->setGeometry(pixelsOf(entry.left), pixelsOf(entry.top), pixelsOf(entry.width),
                             pixelsOf(entry.height));
         if (entry.font.points > 0) {
             widget->setFont(fontOf(entry.font));
         }
-        if (kindOf(entry.id) == ControlKind::Label && !wrapsCaption(entry.id)) {
-            condenseToFit(labels_.at(static_cast<std::size_t>(entry.id.index)));
+        if (entry.kind() == ControlKind::Label && !wrapsCaption(entry.id)) {
+            condenseToFit(static_cast<QLabel*>(widget));
         }
     }
 }
 
 QWidget* Form1::createControl(const ControlEntry& entry) {
-    const int index = entry.id.index;
-    // A box's colour is part of the game's state; the first render gives it.
-    const auto picture = [&](QWidget* parent) { return new PictureBox(index, parent); };
-    switch (entry.id.array) {
-        case ControlArray::Picture1:
-            return cells_.at(index) = picture(this);
-        case ControlArray::Picture3:
-            return chips_.at(index) = picture(cells_.at(index));
-        case ControlArray::Picture2:
-            return paletteBoxes_.at(index) = picture(this);
-        case ControlArray::Picture5:
-            return verticalLines_.at(index) = picture(this);
-        case ControlArray::Picture6:
-            return horizontalLines_.at(index) = picture(this);
-        case ControlArray::Command: {
+    switch (entry.kind()) {
+        case ControlKind::PictureBox: {
+            // A box's colour is part of the game's state; the first render gives it.
+            const std::optional<ControlArray> within = traitsOf(entry.id.array).within;
+            QWidget* parent = within ? control({*within, entry.id.index}) : this;
+            return new PictureBox(entry.id.index, parent);
+        }
+        case ControlKind::Button: {
             auto* button = new QPushButton(qstringOf(entry.caption), this);
             if (entry.back) {
                 paintButtonFace(button, *entry.back);
             }
-            return commands_.at(index) = button;
+            return button;
         }
-        case ControlArray::Text: {
+        case ControlKind::TextBox: {
             // The text is the game's and comes with the first render, once the font is on: a box made with
             // its text would lay it out in the window's font and then again in its own.
             auto* box = new QLineEdit(this);
             box->setAlignment(alignmentOf(entry.align) | Qt::AlignVCenter);
-            return texts_.at(index) = box;
+            return box;
         }
-        case ControlArray::Label: {
+        case ControlKind::Label: {
             auto* label = new CaptionLabel(this);
             label->setText(qstringOf(entry.caption));
             label->setAlignment(alignmentOf(entry.align) | Qt::AlignTop);
@@ -152,116 +149,81 @@ QWidget* Form1::createControl(const ControlEntry& entry) {
             if (entry.fore) {
                 setPaletteColour(label, QPalette::WindowText, *entry.fore);
             }
-            return labels_.at(index) = label;
+            return label;
         }
     }
     return nullptr;
 }
 
 QWidget* Form1::control(ControlId id) const {
-    const auto index = static_cast<std::size_t>(id.index);
-    switch (id.array) {
-        case ControlArray::Command:
-            return commands_.at(index);
-        case ControlArray::Text:
-            return texts_.at(index);
-        case ControlArray::Label:
-            return labels_.at(index);
-        case ControlArray::Picture1:
-        case ControlArray::Picture2:
-        case ControlArray::Picture3:
-        case ControlArray::Picture5:
-        case ControlArray::Picture6:
-            return pictureBox(id);
-    }
-    return nullptr;
+    const std::size_t row = rowOf(id);
+    return row < widgets_.size() ? widgets_[row] : nullptr;
 }
 
 PictureBox* Form1::pictureBox(ControlId id) const {
-    const auto index = static_cast<std::size_t>(id.index);
-    switch (id.array) {
-        case ControlArray::Picture1:
-            return cells_.at(index);
-        case ControlArray::Picture2:
-            return paletteBoxes_.at(index);
-        case ControlArray::Picture3:
-            return chips_.at(index);
-        case ControlArray::Picture5:
-            return verticalLines_.at(index);
-        case ControlArray::Picture6:
-            return horizontalLines_.at(index);
-        default:
-            return nullptr;
-    }
+    return kindOf(id) == ControlKind::PictureBox ? static_cast<PictureBox*>(control(id)) : nullptr;
 }
 
 void Form1::connectEvents() {
-    for (PictureBox* cell : cells_) {
-        connect(cell, &PictureBox::clicked, this,
-                [this](int k) { runHandler([k](Game& g) { Picture1_Click(g, k); }); });
+    for (std::size_t row = 0; row < Form1Layout.size(); ++row) {
+        connectControl(Form1Layout[row], widgets_[row]);
     }
-    for (PictureBox* box : paletteBoxes_) {
-        connect(box, &PictureBox::mouseDown, this,
-                [this](int k) { runHandler([k](Game& g) { Picture2_MouseDown(g, k); }); });
-        connect(box, &PictureBox::clicked, this,
-                [this](int k) { runHandler([k](Game& g) { Picture2_Click(g, k); }); });
-    }
-
-    using Handler = void (*)(Game&);
-    const std::array<Handler, 11> buttonHandlers{
-        nullptr,        Command1_Click, Command2_Click, Command3_Click, Command4_Click, Command5_Click,
-        Command6_Click, Command7_Click, Command8_Click, Command9_Click, Command10_Click};
-    for (std::size_t c = 1; c < buttonHandlers.size(); ++c) {
-        connect(commands_.at(c), &QPushButton::clicked, this,
-                [this, handler = buttonHandlers.at(c)] { runHandler(handler); });
-    }
-
     connect(&timer1_, &QTimer::timeout, this, [this] { runHandler(Timer1_Timer); });
     timer1_.setTimerType(Qt::PreciseTimer);  // a clock: each second as close to a second as the system allows
+}
 
-    // Typing changes only the text the game reads back later; no handler answers it.
-    const std::array<std::string Controls::*, 4> textOf{nullptr, &Controls::Text1, &Controls::Text2,
-                                                        &Controls::Text3};
-    for (std::size_t t = 1; t < texts_.size(); ++t) {
-        connect(texts_.at(t), &QLineEdit::textEdited, this,
-                [this, field = textOf.at(t)](const QString& text) {
-                    game_.controls.*field = text.toStdString();
-                    shown_.controls.*field = game_.controls.*field;
+void Form1::connectControl(const ControlEntry& entry, QWidget* widget) {
+    if (const ButtonEvent* button = entry.events.buttonEvent()) {
+        connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
+                [this, click = button->click] { runHandler(click); });
+    }
+    if (const BoxEvents* boxes = entry.events.boxEvents()) {
+        auto* box = static_cast<PictureBox*>(widget);
+        if (const BoxHandler mouseDown = boxes->mouseDown) {
+            connect(box, &PictureBox::mouseDown, this,
+                    [this, mouseDown](int k) { runHandler([mouseDown, k](Game& g) { mouseDown(g, k); }); });
+        }
+        if (const BoxHandler click = boxes->click) {
+            connect(box, &PictureBox::clicked, this,
+                    [this, click](int k) { runHandler([click, k](Game& g) { click(g, k); }); });
+        }
+    }
+    if (const TextBoxField* field = entry.events.textBox()) {
+        // Typing changes only the text the game reads back later; no handler answers it.
+        connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
+                [this, field](const QString& text) {
+                    typeInto(game_, *field, text.toStdString());
+                    shown_.controls.*field->text = game_.controls.*field->text;
                 });
     }
 }
 
-void Form1::refresh() {
-    showModel(/*everything=*/false);
+void Form1::showAll() {
+    showAgainst(nullptr);
 }
 
-void Form1::showModel(bool everything) {
+void Form1::showChanges() {
+    showAgainst(&shown_);
+}
+
+void Form1::showAgainst(const Shown* shown) {
     const Controls& now = game_.controls;
-    const Controls& shown = shown_.controls;
-    for (std::size_t k = 0; k < cells_.size(); ++k) {
-        if (everything || now.Picture1[k].backColour != shown.Picture1[k].backColour ||
-            game_.Given[k] != shown_.given[k]) {
-            nameCell(k);
+    const Controls* before = shown != nullptr ? &shown->controls : nullptr;
+    for (int cell = 0; cell < CellCount; ++cell) {
+        const auto k = static_cast<std::size_t>(cell);
+        if (shown == nullptr || now.Picture1[k].backColour != before->Picture1[k].backColour ||
+            game_.Given[k] != shown->given[k]) {
+            nameCell(cell);
         }
     }
-    if (everything || now.Picture2 != shown.Picture2) {
+    if (shown == nullptr || now.Picture2 != before->Picture2) {
         namePaletteRow();
     }
-    renderBoxes(now.Picture1, shown.Picture1, cells_, everything);
-    renderBoxes(now.Picture2, shown.Picture2, paletteBoxes_, everything);
-    renderBoxes(now.Picture3, shown.Picture3, chips_, everything);
-    renderBoxes(now.Picture5, shown.Picture5, verticalLines_, everything);
-    renderBoxes(now.Picture6, shown.Picture6, horizontalLines_, everything);
-    renderText(texts_[1], now.Text1, shown.Text1, everything);
-    renderText(texts_[2], now.Text2, shown.Text2, everything);
-    renderText(texts_[3], now.Text3, shown.Text3, everything);
-    renderText(labels_[3], now.Label3, shown.Label3, everything);
-    renderText(commands_[10], now.Command10Caption, shown.Command10Caption, everything);
-    if (everything || now.Label10Visible != shown.Label10Visible) {
-        labels_[10]->setVisible(now.Label10Visible);
+    for (std::size_t row = 0; row < Form1Layout.size(); ++row) {
+        showControl(Form1Layout[row], widgets_[row], before);
     }
     // Every write of the interval starts the period afresh, also a write of the same interval.
-    if (everything || now.Timer1 != shown.Timer1) {
+    if (shown == nullptr || now.Timer1 != before->Timer1) {
         if (now.Timer1.running()) {
             timer1_.start(now.Timer1.interval);
         } else {
@@ -269,45 +231,61 @@ void Form1::showModel(bool everything) {
         }
     }
     // A window shown afresh owes no beeps from before.
-    const unsigned firstDue = everything ? game_.beeps : shown_.beeps;
+    const unsigned firstDue = shown != nullptr ? shown->beeps : game_.beeps;
     shown_ = {now, game_.Given, game_.beeps};
     for (unsigned beep = firstDue; beep < game_.beeps; ++beep) {
         beeper_();
     }
 }
 
+void Form1::showControl(const ControlEntry& entry, QWidget* widget, const Controls* shown) {
+    const ModelField& field = entry.shows;
+    if (field.box != nullptr) {
+        auto* box = static_cast<PictureBox*>(widget);
+        const ColourBox& now = field.box(game_.controls, entry.id.index);
+        const ColourBox* before = shown != nullptr ? &field.box(*shown, entry.id.index) : nullptr;
+        if (before == nullptr || now.backColour != before->backColour) {
+            box->setBackColour(now.backColour);
+        }
+        if (before == nullptr || now.visible != before->visible) {
+            box->setVisible(now.visible);
+        }
+    }
+    if (field.text != nullptr) {
+        const std::string& now = game_.controls.*field.text;
+        if (shown == nullptr || now != shown->*field.text) {
+            setTextOf(widget, entry.kind(), QString::fromStdString(now));
+        }
+    }
+    if (field.visible != nullptr) {
+        const bool now = game_.controls.*field.visible;
+        if (shown == nullptr || now != shown->*field.visible) {
+            widget->setVisible(now);
+        }
+    }
+}
+
 void Form1::nameControls() {
-    for (std::size_t k = 0; k < cells_.size(); ++k) {
-        chips_[k]->setAccessibleName(chipName(static_cast<int>(k)));
-    }
-    for (std::size_t n = 0; n < verticalLines_.size(); ++n) {
-        verticalLines_[n]->setAccessibleName(verticalLineName(static_cast<int>(n)));
-        horizontalLines_[n]->setAccessibleName(horizontalLineName(static_cast<int>(n)));
-    }
-    // Buttons and labels go by their captions; these captions alone do not say what the control is for.
-    commands_[3]->setAccessibleName(QStringLiteral("▲ 次の問題番号"));
-    commands_[4]->setAccessibleName(QStringLiteral("▼ 前の問題番号"));
-    texts_[1]->setAccessibleName(QStringLiteral("問題番号"));
-    texts_[2]->setAccessibleName(QStringLiteral("お手つき回数"));
-    texts_[3]->setAccessibleName(QStringLiteral("時間"));
-}
-
-void Form1::nameCell(std::size_t k) {
-    const Colour colour = game_.controls.Picture1[k].backColour;
-    const CellContent content = colour == DefaultBoxColour ? CellContent::NotYetSet
-                                : colour == BlankColour    ? CellContent::Blank
-                                : game_.Given[k]           ? CellContent::Given
-                                                           : CellContent::Placed;
-    const QString name = cellName(static_cast<int>(k), content);
-    if (cells_[k]->accessibleName() != name) {
-        cells_[k]->setAccessibleName(name);
+    for (std::size_t row = 0; row < Form1Layout.size(); ++row) {
+        const QString name = standingName(Form1Layout[row].id);
+        if (!name.isEmpty()) {
+            widgets_[row]->setAccessibleName(name);
+        }
     }
 }
 
-void Form1::namePaletteRow() {
-    const std::optional<Season> season = seasonOf(game_.controls.Picture2);
-    for (std::size_t k = 0; k < paletteBoxes_.size(); ++k) {
-        paletteBoxes_[k]->setAccessibleName(paletteBoxName(static_cast<int>(k), season));
+void Form1::nameCell(int cell) {
+    QWidget* widget = control(Picture1(cell));
+    const QString name = cellName(cell, cellContent(game_, cell));
+    if (widget->accessibleName() != name) {
+        widget->setAccessibleName(name);
+    }
+}
+
+void Form1::namePaletteRow() const {
+    const std::optional<Season> season = seasonShown(game_.controls);
+    for (int box = 0; box < static_cast<int>(PaletteTable.size()); ++box) {
+        control(Picture2(box))->setAccessibleName(paletteBoxName(box, season));
     }
 }
 

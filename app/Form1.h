@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include <QMargins>
 #include <QTimer>
@@ -10,16 +11,13 @@
 #include "app/Layout.h"
 #include "play/Game.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace ayatile::app {
 
 class PictureBox;
 
-// The game's one window. It builds its controls from the layout tables, shows the game model, hands every
-// event to the model's handler and then shows what the handler changed. The rules live in the model alone.
+// The game's one window. It builds its controls by walking the control table, shows the game model, hands
+// every event to the model's handler and then shows what the handler changed. The rules live in the model
+// alone.
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -36,7 +34,8 @@ class Form1 : public QWidget {
     Game& game() { return game_; }
     const Game& game() const { return game_; }
 
-    // The widget of a control; chips are children of their cells, everything else of the window.
+    // The widget of a control, none for a control the window does not have; chips are children of their
+    // cells, everything else of the window.
     QWidget* control(ControlId id) const;
     PictureBox* pictureBox(ControlId id) const;
 
@@ -46,7 +45,7 @@ class Form1 : public QWidget {
     void setBeeper(std::function<void()> beeper) { beeper_ = std::move(beeper); }
 
     // Brings the widgets up to date with the model: only what differs from what was last shown is touched.
-    void refresh();
+    void refresh() { showChanges(); }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -54,13 +53,22 @@ class Form1 : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    struct Shown;
+
     void buildFromTable();
     QWidget* createControl(const ControlEntry& entry);
     void connectEvents();
-    void showModel(bool everything);
+    void connectControl(const ControlEntry& entry, QWidget* widget);
+    // Every control as the model has it, owing no beeps from before: for a window shown afresh.
+    void showAll();
+    // Only what the model changed since it was last shown, and the beeps it added.
+    void showChanges();
+    // Shows the model against what the widgets show now, or against nothing when they show nothing yet.
+    void showAgainst(const Shown* shown);
+    void showControl(const ControlEntry& entry, QWidget* widget, const Controls* shown);
     void nameControls();
-    void nameCell(std::size_t k);
-    void namePaletteRow();
+    void nameCell(int cell);
+    void namePaletteRow() const;
     void placeOnItsScreen();
     void fitOuterSize();
 
@@ -84,14 +92,8 @@ class Form1 : public QWidget {
     std::function<void()> beeper_;
     QTimer timer1_;
 
-    std::array<PictureBox*, CellCount> cells_{};
-    std::array<PictureBox*, CellCount> chips_{};
-    std::array<PictureBox*, 10> paletteBoxes_{};
-    std::array<PictureBox*, 4> verticalLines_{};    // Picture5
-    std::array<PictureBox*, 4> horizontalLines_{};  // Picture6
-    std::array<QPushButton*, 11> commands_{};       // Command1 to Command10 at their own numbers
-    std::array<QLineEdit*, 4> texts_{};             // Text1 to Text3
-    std::array<QLabel*, 16> labels_{};              // Label1 to Label15 (there is no Label13)
+    // The widget of each row of Form1Layout, in the table's order.
+    std::vector<QWidget*> widgets_;
 
     // The outer size is reached once the platform reports the frame; until the player resizes the window,
     // a change of frame is fitted again.

@@ -1,16 +1,21 @@
 #pragma once
 
-// Where every control of Form1 sits, how it looks and what it says, as plain data. Places and sizes are in
-// twips (1/1440 inch, 15 to a device-independent pixel), measured from the top-left corner of the client
-// area, or of the parent cell for an answer chip. Nothing here includes Qt.
+// The control table of Form1: where every control sits, how it looks, what it says, the events that
+// answer it and the field of the model it shows, as plain data. Places and sizes are in twips (1/1440 inch,
+// 15 to a device-independent pixel), measured from the top-left corner of the client area, or of the parent
+// cell for an answer chip. The window builds, wires and renders itself by walking Form1Layout. Nothing here
+// includes Qt.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "app/LayoutTypes.h"
 #include "bank/ProblemBank.h"
-#include "play/Messages.h"
+#include "palette/SeasonPalettes.h"
+#include "play/BoardFacts.h"
+#include "play/EventTable.h"
 
 namespace ayatile::app {
 
@@ -23,26 +28,44 @@ inline constexpr WindowEntry Form1Window{"morvaneギャラリー　アヤタイ�
 // ---------------------------------------------------------------------------------------------------------
 // Buttons.
 
+// The seasons by name, in the order of Season: the captions of their buttons, and what the palette boxes
+// say they hold.
+inline constexpr std::array<std::string_view, SeasonPalettes.size()> SeasonNames{"春", "夏", "秋", "冬"};
+
+constexpr std::string_view seasonName(Season season) {
+    return SeasonNames.at(static_cast<std::size_t>(season));
+}
+
+constexpr bool everySeasonNamed() {
+    for (const std::string_view name : SeasonNames) {
+        if (name.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everySeasonNamed(), "every season has a name");
+
 // clang-format off
 inline constexpr std::array ButtonTable{
-    //           control      left  top   width height back        fore  font               caption
-    ControlEntry{Command(1),  8280, 1320, 1335, 615,   0x00008080, {},   {11.25},           "問題セット",       Align::Centre},
-    ControlEntry{Command(2),  8280, 1920, 1335, 615,   {},         {},   {11.25},           "解答を見る",       Align::Centre},
-    ControlEntry{Command(3),  7920, 1320, 375,  375,   {},         {},   WindowDefaultFont, "▲",                Align::Centre},
-    ControlEntry{Command(4),  7920, 1680, 375,  375,   {},         {},   WindowDefaultFont, "▼",                Align::Centre},
-    ControlEntry{Command(5),  6360, 4920, 1575, 495,   {},         {},   {18},              "春",               Align::Centre},
-    ControlEntry{Command(6),  8040, 4920, 1575, 495,   0x0000FF00, {},   {18},              "夏",               Align::Centre},
-    ControlEntry{Command(7),  6360, 5400, 1575, 495,   0x000000FF, {},   {18},              "秋",               Align::Centre},
-    ControlEntry{Command(8),  8040, 5400, 1575, 495,   0x00808080, {},   {18},              "冬",               Align::Centre},
-    ControlEntry{Command(9),  6360, 2040, 1935, 495,   {},         {},   {11.25},           "乱数で問題を選ぶ", Align::Centre},
-    ControlEntry{Command(10), 7800, 8640, 1935, 375,   {},         {},   {11.25},           messages::HelpCloseAtStart, Align::Centre},
+    //           control      left  top   width height back        fore  font               caption                     align          shows
+    ControlEntry{Command(1),  8280, 1320, 1335, 615,   0x00008080, {},   {11.25},           "問題セット",               Align::Centre},
+    ControlEntry{Command(2),  8280, 1920, 1335, 615,   {},         {},   {11.25},           "解答を見る",               Align::Centre},
+    ControlEntry{Command(3),  7920, 1320, 375,  375,   {},         {},   WindowDefaultFont, "▲",                        Align::Centre},
+    ControlEntry{Command(4),  7920, 1680, 375,  375,   {},         {},   WindowDefaultFont, "▼",                        Align::Centre},
+    ControlEntry{Command(5),  6360, 4920, 1575, 495,   {},         {},   {18},              seasonName(Season::Spring), Align::Centre},
+    ControlEntry{Command(6),  8040, 4920, 1575, 495,   0x0000FF00, {},   {18},              seasonName(Season::Summer), Align::Centre},
+    ControlEntry{Command(7),  6360, 5400, 1575, 495,   0x000000FF, {},   {18},              seasonName(Season::Autumn), Align::Centre},
+    ControlEntry{Command(8),  8040, 5400, 1575, 495,   0x00808080, {},   {18},              seasonName(Season::Winter), Align::Centre},
+    ControlEntry{Command(9),  6360, 2040, 1935, 495,   {},         {},   {11.25},           "乱数で問題を選ぶ",         Align::Centre},
+    ControlEntry{Command(10), 7800, 8640, 1935, 375,   {},         {},   {11.25},           {},                         Align::Centre, {.text = &Controls::Command10Caption}},
 };
 // clang-format on
 
 // ---------------------------------------------------------------------------------------------------------
 // Text boxes: default colours, text centred.
 
-// Their texts are the game's own state (Text1 starts at "1"), so the window takes them from the game.
+// Their texts are the game's own state (Text1 starts at "1"): each shows the field the rules list for it.
 // clang-format off
 inline constexpr std::array TextBoxTable{
     //           control  left  top   width height back fore  font                      caption
@@ -72,17 +95,17 @@ inline constexpr std::string_view MailLine = "メール　info@morvane.example";
 
 // clang-format off
 inline constexpr std::array LabelTable{
-    //           control    left  top   width height back        fore        font                       caption
+    //           control    left  top   width height back        fore        font                       caption                              align         shows
     ControlEntry{Label(1),  6240, 1500, 1695, 495,   {},         {},         {15.75},                   "第　　　　問",                      Align::Left},
     ControlEntry{Label(2),  720,  6360, 3255, 255,   {},         {},         {11.25},                   "使用する四季の色（9色）",           Align::Centre},
-    ControlEntry{Label(3),  6240, 3120, 3375, 735,   0x00FFC0C0, 0x000000C0, {11.25, FontStyle::Bold},  "",                                  Align::Centre},
+    ControlEntry{Label(3),  6240, 3120, 3375, 735,   0x00FFC0C0, 0x000000C0, {11.25, FontStyle::Bold},  {},                                  Align::Centre, {.text = &Controls::Label3}},
     ControlEntry{Label(4),  6240, 2760, 2295, 375,   {},         {},         {11.25},                   "お手つき回数　　　　回",            Align::Left},
     ControlEntry{Label(5),  4920, 6240, 975,  375,   {},         {},         {11.25},                   "　選択色",                          Align::Left},
     ControlEntry{Label(6),  120,  9120, 9615, 975,   0x00C0FFC0, 0x00FF8080, {14.25, FontStyle::Bold},  RulesBandText,                       Align::Left},
     ControlEntry{Label(7),  6240, 4080, 855,  495,   {},         {},         {15.75},                   "時間",                              Align::Centre},
     ControlEntry{Label(8),  120,  8040, 6015, 495,   0x00FFC0FF, 0x00FFFF00, {18},                      "morvaneギャラリー　パズルコーナー", Align::Centre},
     ControlEntry{Label(9),  6240, 120,  3375, 615,   0x0080FFFF, 0x000000FF, {18, FontStyle::Italic},   "アヤタイル",                        Align::Centre},
-    ControlEntry{Label(10), 6240, 6000, 3615, 3015,  {},         0x00808000, {11.25},                   HelpPanelText,                       Align::Left},
+    ControlEntry{Label(10), 6240, 6000, 3615, 3015,  {},         0x00808000, {11.25},                   HelpPanelText,                       Align::Left,   {.visible = &Controls::Label10Visible}},
     ControlEntry{Label(11), 120,  8760, 3495, 375,   {},         0x00008000, {11.25},                   WebAddressLine,                      Align::Left},
     ControlEntry{Label(12), 6240, 720,  3375, 495,   0x00FFFFC0, 0x00FF00FF, {20.25},                   "四　季　(100問）",                  Align::Centre},
     ControlEntry{Label(14), 6600, 4560, 2775, 495,   {},         {},         {12, FontStyle::Bold},     "四季の選択",                        Align::Centre},
@@ -100,14 +123,14 @@ constexpr bool wrapsCaption(ControlId id) {
 // The board. Cells, chips and block lines start without a colour of their own (the default box colour).
 
 inline constexpr int CellSize = 615;
-// The nine Left values of the cells, and likewise their nine Top values: 600 apart within a block, with a
-// further 120 between blocks, so neighbours in a block overlap by 15 twips.
-inline constexpr std::array<int, 9> CellOffsets{360, 960, 1560, 2280, 2880, 3480, 4200, 4800, 5400};
+// The Left values of the cells column by column, and likewise their Top values row by row: 600 apart within
+// a block, with a further 120 between blocks, so neighbours in a block overlap by 15 twips.
+inline constexpr std::array<int, BoardSide> CellOffsets{360, 960, 1560, 2280, 2880, 3480, 4200, 4800, 5400};
 
 inline constexpr int ChipInset = 120;  // from the top-left corner of the cell
 inline constexpr int ChipSize = 375;
 
-// Picture6: horizontal lines, top to bottom. Picture5: vertical lines; the leftmost is Picture5(1).
+// Picture6: horizontal lines, top to bottom. Picture5: vertical lines, in the rules' order (checked below).
 // clang-format off
 inline constexpr std::array BlockLineTable{
     //           control      left  top  width height
@@ -140,17 +163,76 @@ inline constexpr std::array PaletteTable{
 };
 // clang-format on
 
+// The block lines stand where the rules say: the vertical ones from left to right in their order.
+constexpr int leftOfLine(ControlId id) {
+    for (const auto& entry : BlockLineTable) {
+        if (entry.id == id) {
+            return entry.left;
+        }
+    }
+    return -1;
+}
+
+constexpr bool verticalLinesInTheRulesOrder() {
+    int left = -1;
+    for (const int line : VerticalLinesFromLeft) {
+        if (leftOfLine(Picture5(line)) <= left) {
+            return false;
+        }
+        left = leftOfLine(Picture5(line));
+    }
+    return true;
+}
+static_assert(verticalLinesInTheRulesOrder(),
+              "the vertical lines stand in the order VerticalLinesFromLeft gives");
+
+// ---------------------------------------------------------------------------------------------------------
+// The whole control table.
+
 // Every cell and chip, and every row of the tables.
 inline constexpr std::size_t ControlCount = 2 * std::size_t{CellCount} + BlockLineTable.size() +
                                             PaletteTable.size() + ButtonTable.size() + TextBoxTable.size() +
                                             LabelTable.size();
+
+// The events the rules list under the control's name.
+constexpr ControlEvents eventsOf(ControlId id) {
+    ControlEvents events;
+    for (std::size_t e = 0; e < ButtonEvents.size(); ++e) {
+        if (names(ButtonEvents[e].control, id)) {
+            events.button = static_cast<int>(e);
+        }
+    }
+    for (std::size_t e = 0; e < PictureBoxEvents.size(); ++e) {
+        if (names(PictureBoxEvents[e].control, id) && id.index < PictureBoxEvents[e].count) {
+            events.boxes = static_cast<int>(e);
+        }
+    }
+    for (std::size_t e = 0; e < TextBoxFields.size(); ++e) {
+        if (names(TextBoxFields[e].control, id)) {
+            events.typedInto = static_cast<int>(e);
+        }
+    }
+    return events;
+}
+
+// A row as the window reads it: with its events, and with the model field of a picture box or text box.
+constexpr ControlEntry completed(ControlEntry entry) {
+    entry.events = eventsOf(entry.id);
+    if (entry.kind() == ControlKind::PictureBox) {
+        entry.shows.box = traitsOf(entry.id.array).boxes;
+    }
+    if (entry.events.typedInto >= 0) {
+        entry.shows.text = TextBoxFields[static_cast<std::size_t>(entry.events.typedInto)].text;
+    }
+    return entry;
+}
 
 // Every control in creation order: a cell comes before its chip, since the chip is the cell's child.
 constexpr std::array<ControlEntry, ControlCount> layoutTable() {
     std::array<ControlEntry, ControlCount> table{};
     std::size_t n = 0;
     for (int k = 0; k < CellCount; ++k) {
-        table[n++] = {Picture1(k), CellOffsets[k % 9], CellOffsets[k / 9], CellSize, CellSize};
+        table[n++] = {Picture1(k), CellOffsets[cellColumn(k)], CellOffsets[cellRow(k)], CellSize, CellSize};
     }
     for (int k = 0; k < CellCount; ++k) {
         table[n++] = {Picture3(k), ChipInset, ChipInset, ChipSize, ChipSize};
@@ -170,10 +252,95 @@ constexpr std::array<ControlEntry, ControlCount> layoutTable() {
     for (const auto& entry : LabelTable) {
         table[n++] = entry;
     }
+    for (auto& entry : table) {
+        entry = completed(entry);
+    }
     return table;
 }
 
 inline constexpr std::array<ControlEntry, ControlCount> Form1Layout = layoutTable();
+
+// ---------------------------------------------------------------------------------------------------------
+// Finding a control's row: the window keeps its widgets in the order of the table.
+
+constexpr std::size_t membersAtMost() {
+    int most = 0;
+    for (const auto& entry : Form1Layout) {
+        most = entry.id.index + 1 > most ? entry.id.index + 1 : most;
+    }
+    return static_cast<std::size_t>(most);
+}
+
+inline constexpr std::size_t MembersAtMost = membersAtMost();
+
+using RowNumbers = std::array<std::array<std::uint16_t, MembersAtMost>, ControlArrays.size()>;
+
+constexpr RowNumbers rowNumbers() {
+    RowNumbers rows{};
+    for (auto& array : rows) {
+        array.fill(static_cast<std::uint16_t>(ControlCount));
+    }
+    for (std::size_t r = 0; r < Form1Layout.size(); ++r) {
+        const ControlId id = Form1Layout[r].id;
+        rows[static_cast<std::size_t>(id.array)][static_cast<std::size_t>(id.index)] =
+            static_cast<std::uint16_t>(r);
+    }
+    return rows;
+}
+
+inline constexpr RowNumbers RowOfControl = rowNumbers();
+
+// The row of control `id` in Form1Layout; ControlCount for a control the window does not have (Label13).
+constexpr std::size_t rowOf(ControlId id) {
+    if (id.index < 0 || static_cast<std::size_t>(id.index) >= MembersAtMost) {
+        return ControlCount;
+    }
+    return RowOfControl[static_cast<std::size_t>(id.array)][static_cast<std::size_t>(id.index)];
+}
+static_assert(rowOf(Picture1(0)) == 0 && rowOf(Label(13)) == ControlCount &&
+              rowOf(Command(0)) == ControlCount);
+
+constexpr bool everyRowFound() {
+    for (std::size_t r = 0; r < Form1Layout.size(); ++r) {
+        if (rowOf(Form1Layout[r].id) != r) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everyRowFound(), "each control has one row");
+
+// Every event the rules list reaches a control of the window, and every button answers its click.
+template <std::size_t N>
+constexpr bool eachEntryAnswers(int ControlEvents::*entryOf, const std::array<int, N>& members) {
+    std::array<int, N> found{};
+    for (const auto& entry : Form1Layout) {
+        if (entry.events.*entryOf >= 0) {
+            ++found[static_cast<std::size_t>(entry.events.*entryOf)];
+        }
+    }
+    return found == members;
+}
+
+constexpr bool everyEventWired() {
+    std::array<int, ButtonEvents.size()> oneButtonEach{};
+    oneButtonEach.fill(1);
+    std::array<int, PictureBoxEvents.size()> everyMember{};
+    for (std::size_t e = 0; e < PictureBoxEvents.size(); ++e) {
+        everyMember[e] = PictureBoxEvents[e].count;
+    }
+    std::array<int, TextBoxFields.size()> oneBoxEach{};
+    oneBoxEach.fill(1);
+    for (const auto& entry : Form1Layout) {
+        if (entry.kind() == ControlKind::Button && entry.events.button < 0) {
+            return false;
+        }
+    }
+    return eachEntryAnswers(&ControlEvents::button, oneButtonEach) &&
+           eachEntryAnswers(&ControlEvents::boxes, everyMember) &&
+           eachEntryAnswers(&ControlEvents::typedInto, oneBoxEach);
+}
+static_assert(everyEventWired(), "the rules' event lists and the control table name the same controls");
 
 constexpr bool fallsOnWholePixels(const ControlEntry& entry) {
     return entry.left % TwipsPerPixel == 0 && entry.top % TwipsPerPixel == 0 &&
@@ -194,24 +361,29 @@ static_assert(everyControlOnWholePixels(), "at 96 dpi every control lands on who
 // Stacking, from the top: buttons, text boxes and picture boxes above all labels. Chips are not listed: each
 // lies in its own cell, above the cell's surface.
 
+inline constexpr int ButtonsCount = static_cast<int>(ButtonTable.size());  // Command1 to Command10
+inline constexpr int LinesEachWay = static_cast<int>(VerticalLinesFromLeft.size());
+inline constexpr int LastPaletteBox = static_cast<int>(SelectedColourWindow);
+inline constexpr int LastCell = CellCount - 1;
+
 inline constexpr std::size_t StackedCount = ControlCount - std::size_t{CellCount};
 
 constexpr std::array<ControlId, StackedCount> stackingOrder() {
     std::array<ControlId, StackedCount> order{};
     std::size_t n = 0;
-    for (int c = 10; c >= 5; --c) {
+    for (int c = ButtonsCount; c >= 5; --c) {
         order[n++] = Command(c);
     }
-    for (int i = 3; i >= 0; --i) {
+    for (int i = LinesEachWay - 1; i >= 0; --i) {
         order[n++] = Picture6(i);
     }
-    for (int i = 3; i >= 0; --i) {
+    for (int i = LinesEachWay - 1; i >= 0; --i) {
         order[n++] = Picture5(i);
     }
-    for (int k = 9; k >= 4; --k) {
+    for (int k = LastPaletteBox; k >= 4; --k) {
         order[n++] = Picture2(k);
     }
-    for (int k = 80; k >= 1; --k) {
+    for (int k = LastCell; k >= 1; --k) {
         order[n++] = Picture1(k);
     }
     for (ControlId id : {Text(3), Text(2), Text(1), Command(4), Command(3), Command(2)}) {
@@ -249,25 +421,40 @@ constexpr std::array<ControlId, FocusableCount> tabOrder() {
     for (ControlId id : {Picture3(0), Command(2), Command(3), Command(4), Text(1), Text(2), Text(3)}) {
         order[n++] = id;
     }
-    for (int k = 1; k <= 80; ++k) {
+    for (int k = 1; k <= LastCell; ++k) {
         order[n++] = Picture1(k);
         order[n++] = Picture3(k);
     }
-    for (int k = 4; k <= 9; ++k) {
+    for (int k = 4; k <= LastPaletteBox; ++k) {
         order[n++] = Picture2(k);
     }
-    for (int i = 0; i <= 3; ++i) {
+    for (int i = 0; i < LinesEachWay; ++i) {
         order[n++] = Picture5(i);
     }
-    for (int i = 0; i <= 3; ++i) {
+    for (int i = 0; i < LinesEachWay; ++i) {
         order[n++] = Picture6(i);
     }
-    for (int c = 5; c <= 10; ++c) {
+    for (int c = 5; c <= ButtonsCount; ++c) {
         order[n++] = Command(c);
     }
     return order;
 }
 
 inline constexpr std::array<ControlId, FocusableCount> TabOrder = tabOrder();
+
+// Both lists name controls of the table, each once.
+template <std::size_t N>
+constexpr bool eachControlOnce(const std::array<ControlId, N>& list) {
+    std::array<bool, ControlCount> seen{};
+    for (const ControlId id : list) {
+        const std::size_t row = rowOf(id);
+        if (row == ControlCount || seen[row]) {
+            return false;
+        }
+        seen[row] = true;
+    }
+    return true;
+}
+static_assert(eachControlOnce(StackingOrder) && eachControlOnce(TabOrder));
 
 }  // namespace ayatile::app

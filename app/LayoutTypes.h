@@ -1,13 +1,18 @@
 #pragma once
 
-// The vocabulary of the window's layout tables: which control an entry is, where it sits and how it looks.
-// Places and sizes are in twips (1/1440 inch, 15 to a device-independent pixel). Nothing here includes Qt.
+// The vocabulary of the window's control table: which control a row is, where it sits, how it looks, the
+// events that answer it and the field of the model it shows. Places and sizes are in twips (1/1440 inch, 15
+// to a device-independent pixel). Nothing here includes Qt.
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "palette/Colour.h"
+#include "play/Controls.h"
+#include "play/EventTable.h"
 
 namespace ayatile::app {
 
@@ -63,21 +68,97 @@ constexpr ControlId Picture6(int n) {
 
 enum class ControlKind { Button, TextBox, Label, PictureBox };
 
-constexpr ControlKind kindOf(ControlId id) {
-    switch (id.array) {
-        case ControlArray::Command:
-            return ControlKind::Button;
-        case ControlArray::Text:
-            return ControlKind::TextBox;
-        case ControlArray::Label:
-            return ControlKind::Label;
-        default:
-            return ControlKind::PictureBox;
+// A picture box shows a box of the model: member `index` of one of its arrays of boxes.
+using BoxField = const ColourBox& (*)(const Controls& controls, int index);
+
+template <auto Boxes>
+const ColourBox& boxOf(const Controls& controls, int index) {
+    return (controls.*Boxes).at(static_cast<std::size_t>(index));
+}
+
+// What all members of a control array share. The members of a bracketed array are named by their index in
+// brackets, "Picture1(40)"; the others carry their number in the name, "Command10".
+struct ArrayTraits {
+    ControlArray array;
+    std::string_view name;
+    ControlKind kind;
+    bool bracketed;
+    BoxField boxes = nullptr;                 // the model's boxes, member for member
+    std::optional<ControlArray> within = {};  // each member lies inside the member of this array at its index
+};
+
+// clang-format off
+inline constexpr std::array ControlArrays{
+    ArrayTraits{ControlArray::Command,  "Command",  ControlKind::Button,     false},
+    ArrayTraits{ControlArray::Text,     "Text",     ControlKind::TextBox,    false},
+    ArrayTraits{ControlArray::Label,    "Label",    ControlKind::Label,      false},
+    ArrayTraits{ControlArray::Picture1, "Picture1", ControlKind::PictureBox, true, boxOf<&Controls::Picture1>},
+    ArrayTraits{ControlArray::Picture2, "Picture2", ControlKind::PictureBox, true, boxOf<&Controls::Picture2>},
+    ArrayTraits{ControlArray::Picture3, "Picture3", ControlKind::PictureBox, true, boxOf<&Controls::Picture3>,
+                ControlArray::Picture1},
+    ArrayTraits{ControlArray::Picture5, "Picture5", ControlKind::PictureBox, true, boxOf<&Controls::Picture5>},
+    ArrayTraits{ControlArray::Picture6, "Picture6", ControlKind::PictureBox, true, boxOf<&Controls::Picture6>},
+};
+// clang-format on
+
+constexpr const ArrayTraits& traitsOf(ControlArray array) {
+    return ControlArrays.at(static_cast<std::size_t>(array));
+}
+
+constexpr bool traitsInEnumOrder() {
+    for (std::size_t a = 0; a < ControlArrays.size(); ++a) {
+        if (static_cast<std::size_t>(ControlArrays[a].array) != a) {
+            return false;
+        }
     }
+    return true;
+}
+static_assert(traitsInEnumOrder(), "ControlArrays lists the arrays in the order of ControlArray");
+
+constexpr ControlKind kindOf(ControlId id) {
+    return traitsOf(id.array).kind;
 }
 
 // "Command1", "Text3", "Picture1(40)": the name a control goes by, also its Qt object name.
-std::string nameOf(ControlId id);
+inline std::string nameOf(ControlId id) {
+    const ArrayTraits& traits = traitsOf(id.array);
+    std::string name(traits.name);
+    if (traits.bracketed) {
+        name += '(';
+        name += std::to_string(id.index);
+        name += ')';
+    } else {
+        name += std::to_string(id.index);
+    }
+    return name;
+}
+
+// Whether `name` is the name of control `id` ("Command10" names Command(10)) or, for a bracketed array, of
+// the array it belongs to ("Picture2" names every palette box).
+constexpr bool names(std::string_view name, ControlId id) {
+    const ArrayTraits& traits = traitsOf(id.array);
+    if (!name.starts_with(traits.name)) {
+        return false;
+    }
+    const std::string_view number = name.substr(traits.name.size());
+    if (traits.bracketed) {
+        return number.empty();
+    }
+    if (number.empty()) {
+        return false;
+    }
+    int value = 0;
+    for (const char digit : number) {
+        if (digit < '0' || digit > '9') {
+            return false;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    return value == id.index;
+}
+static_assert(names("Command10", Command(10)) && !names("Command1", Command(10)) &&
+              !names("Command10", Command(1)) && names("Picture1", Picture1(80)) &&
+              !names("Picture1", Picture2(0)));
 
 enum class Align { Left, Centre };
 enum class FontStyle { Regular, Bold, Italic };
@@ -89,6 +170,32 @@ struct FontChoice {
 
 inline constexpr FontChoice WindowDefaultFont{};
 
+// The events that answer a control, as the rules list them by the control's name: the place of its entry in
+// each list, -1 where none answers it. (Places rather than pointers, so that the table is checked while it
+// is compiled also under the sanitizers, which keep addresses from being compared there.)
+struct ControlEvents {
+    int button = -1;     // in ButtonEvents: a button's Click
+    int boxes = -1;      // in PictureBoxEvents: a picture box's MouseDown and Click, given its index
+    int typedInto = -1;  // in TextBoxFields: a text box the player types into
+
+    const ButtonEvent* buttonEvent() const {
+        return button < 0 ? nullptr : &ButtonEvents.at(static_cast<std::size_t>(button));
+    }
+    const BoxEvents* boxEvents() const {
+        return boxes < 0 ? nullptr : &PictureBoxEvents.at(static_cast<std::size_t>(boxes));
+    }
+    const TextBoxField* textBox() const {
+        return typedInto < 0 ? nullptr : &TextBoxFields.at(static_cast<std::size_t>(typedInto));
+    }
+};
+
+// The field of the model a control shows; none of them for a control that shows only its table row.
+struct ModelField {
+    BoxField box = nullptr;                 // a picture box's colour and visibility
+    std::string Controls::*text = nullptr;  // the text of a box, the caption of a button or label
+    bool Controls::*visible = nullptr;      // whether a button or label shows
+};
+
 struct ControlEntry {
     ControlId id{};
     int left = 0;  // twips
@@ -98,8 +205,12 @@ struct ControlEntry {
     std::optional<Colour> back{};  // none: the toolkit's default for the kind
     std::optional<Colour> fore{};
     FontChoice font{};
-    std::string_view caption{};  // caption of a button or label; text boxes take their text from the game
+    std::string_view caption{};  // a caption the model does not hold
     Align align = Align::Left;
+    ModelField shows{};      // picture boxes and text boxes have theirs filled in from the rules' lists
+    ControlEvents events{};  // filled in from the rules' lists by the control's name
+
+    constexpr ControlKind kind() const { return kindOf(id); }
 };
 
 struct WindowEntry {

@@ -9,5 +9,7 @@ build=${1:-$root/build-test}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-# The screenshots drive the game with the end-to-end tests' harness.
-PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$root/tests/e2e python3 "$root/scripts/screenshots.py" --game "$prefix/bin/ayatile" --out "$root/docs"
+# The screenshots drive the game with the end-to-end tests' harness, which aims by the game's control table.
+dump="$build/tests/e2e/layout_dump"
+[ -x "$dump" ] || { echo "no $dump: build the target layout_dump first" >&2; exit 2; }
+AYATILE_LAYOUT_DUMP=$dump PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$root/tests/e2e python3 "$root/scripts/screenshots.py" --game "$prefix/bin/ayatile" --out "$root/docs"

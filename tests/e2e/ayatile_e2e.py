@@ -8,9 +8,11 @@ Places are given in twips from the top-left corner of the client area, 15 twips 
 """
 
 import argparse
+import collections.abc
 import contextlib
 import ctypes
 import ctypes.util
+import json
 import os
 import re
 import select
@@ -42,50 +44,95 @@ BLOCK_LINE = (192, 192, 255)
 STATUS_BACK = (192, 192, 255)  # the status line Label3
 SELECTED_AT_START = (192, 192, 255)
 
-SEASONS = {
-    "spring": [(255, 224, 192), (255, 255, 128), (255, 255, 0), (255, 192, 255), (192, 255, 255),
-               (128, 255, 255), (192, 255, 192), (255, 0, 255), (192, 192, 255)],
-    "summer": [(255, 0, 0), (0, 0, 255), (0, 255, 255), (0, 0, 192), (255, 128, 0),
-               (255, 255, 0), (255, 255, 255), (128, 255, 255), (0, 255, 0)],
-    "autumn": [(224, 224, 224), (255, 255, 0), (255, 0, 0), (128, 128, 0), (192, 64, 0),
-               (255, 128, 0), (192, 192, 0), (0, 128, 128), (192, 0, 192)],
-    "winter": [(128, 0, 128), (255, 255, 255), (0, 0, 0), (192, 255, 255), (128, 128, 0),
-               (128, 128, 128), (128, 0, 0), (0, 0, 128), (0, 64, 64)],
-}
-
 # ---------------------------------------------------------------------------------------------------
-# Where the controls are, in twips: (left, top, width, height).
+# Where the controls are, what answers them and the season palettes: all from the game's own control table,
+# which the layout_dump tool built with the tests prints (its path comes as --layout-dump, or in
+# AYATILE_LAYOUT_DUMP for the scripts that drive the game without a scenario). The table is read on the
+# first use of any of the names below, so that a script that never aims at a control needs no dump.
+#   CONTROLS: {name: (left, top, width, height)} in twips from the top-left corner of the client area
+#   EVENTS: {name: ["click", "mouseDown", "type"]}, the events that answer each control
+#   SEASONS: {"spring": [(R, G, B)] * 9, ...}; SEASON_BUTTONS: {"spring": "Command5", ...}
 
-CELL_OFFSETS = [360, 960, 1560, 2280, 2880, 3480, 4200, 4800, 5400]
-CELL_SIZE = 615
-CHIP_INSET, CHIP_SIZE = 120, 375
+SEASON_KEYS = ("spring", "summer", "autumn", "winter")  # the game's seasons in its own order
+_layout = None
 
-CONTROLS = {
-    "Command1": (8280, 1320, 1335, 615),   # 問題セット
-    "Command2": (8280, 1920, 1335, 615),   # 解答を見る
-    "Command3": (7920, 1320, 375, 375),    # ▲
-    "Command4": (7920, 1680, 375, 375),    # ▼
-    "Command5": (6360, 4920, 1575, 495),   # 春
-    "Command6": (8040, 4920, 1575, 495),   # 夏
-    "Command7": (6360, 5400, 1575, 495),   # 秋
-    "Command8": (8040, 5400, 1575, 495),   # 冬
-    "Command9": (6360, 2040, 1935, 495),   # 乱数で問題を選ぶ
-    "Command10": (7800, 8640, 1935, 375),  # 遊び方
-    "Text1": (6600, 1440, 735, 420),
-    "Text2": (7560, 2640, 375, 375),
-    "Text3": (7080, 3960, 2295, 495),
-    "Label3": (6240, 3120, 3375, 735),     # the status line
-    "Label10": (6240, 6000, 3615, 3015),   # the help panel
-    "Label15": (3840, 8760, 3495, 255),    # the mail line, over the panel's lower left
-    "Picture2(9)": (5040, 6600, 855, 855),  # the selected-colour window
-    "Picture6(0)": (360, 240, 5655, 135),  # the top block line: takes the focus, answers nothing
-}
-for _k in range(9):
-    CONTROLS[f"Picture2({_k})"] = (360 + 480 * _k, 6840, 375, 375)
-for _k in range(81):
-    CONTROLS[f"Picture1({_k})"] = (CELL_OFFSETS[_k % 9], CELL_OFFSETS[_k // 9], CELL_SIZE, CELL_SIZE)
 
-SEASON_BUTTONS = {"spring": "Command5", "summer": "Command6", "autumn": "Command7", "winter": "Command8"}
+def _layout_dump_path():
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--layout-dump")
+    known, _ = parser.parse_known_args()
+    path = known.layout_dump or os.environ.get("AYATILE_LAYOUT_DUMP")
+    if not path:
+        raise Failure("no layout dump: pass --layout-dump <build>/tests/e2e/layout_dump "
+                      "(or set AYATILE_LAYOUT_DUMP)")
+    if not os.access(path, os.X_OK):
+        raise Failure(f"no layout dump tool at {path}: build the target layout_dump")
+    return path
+
+
+def _read_layout():
+    path = _layout_dump_path()
+    try:
+        table = json.loads(subprocess.run([path], check=True, capture_output=True, timeout=TIMEOUT).stdout)
+    except (subprocess.SubprocessError, ValueError) as error:
+        raise Failure(f"{path} printed no control table: {error}") from error
+    if table["twips_per_pixel"] != TWIPS_PER_PIXEL:
+        raise Failure(f"{path} counts {table['twips_per_pixel']} twips to a pixel, the harness {TWIPS_PER_PIXEL}")
+    controls = {c["name"]: (c["left"], c["top"], c["width"], c["height"]) for c in table["controls"]}
+    events = {c["name"]: list(c["events"]) for c in table["controls"]}
+    seasons = table["seasons"]
+    if len(seasons) != len(SEASON_KEYS) or not controls:
+        raise Failure(f"{path} lists {len(seasons)} seasons and {len(controls)} controls")
+    palettes = {key: [tuple(rgb) for rgb in season["colours"]] for key, season in zip(SEASON_KEYS, seasons)}
+    buttons = {}
+    for key, season in zip(SEASON_KEYS, seasons):
+        named = [c["name"] for c in table["controls"] if c["kind"] == "button" and c["caption"] == season["name"]]
+        if len(named) != 1:
+            raise Failure(f"{len(named)} buttons have the caption {season['name']!r} of season {key}")
+        buttons[key] = named[0]
+    return {"CONTROLS": controls, "EVENTS": events, "SEASONS": palettes, "SEASON_BUTTONS": buttons}
+
+
+class _FromTable(collections.abc.Mapping):
+    """One of the mappings read from the control table, read on its first use."""
+
+    def __init__(self, part):
+        self._part = part
+
+    def _table(self):
+        global _layout
+        if _layout is None:
+            _layout = _read_layout()
+        return _layout[self._part]
+
+    def __getitem__(self, key):
+        return self._table()[key]
+
+    def __iter__(self):
+        return iter(self._table())
+
+    def __len__(self):
+        return len(self._table())
+
+    def __repr__(self):
+        return repr(dict(self))
+
+
+CONTROLS = _FromTable("CONTROLS")
+EVENTS = _FromTable("EVENTS")
+SEASONS = _FromTable("SEASONS")
+SEASON_BUTTONS = _FromTable("SEASON_BUTTONS")
+
+
+def events_of(name):
+    """The events that answer control `name` in the game's control table."""
+    check(name in EVENTS, f"the control table has no control {name}")
+    return EVENTS[name]
+
+
+def clickable(names):
+    """Those of `names` that the control table says answer a click, in the same order."""
+    return [name for name in names if "click" in events_of(name)]
 
 
 def px(twips):
@@ -756,6 +803,7 @@ class Scenario:
         parser.add_argument("--game", required=True, help="the installed game, <prefix>/bin/ayatile")
         parser.add_argument("--bank-tool", help="ayatile-bank, to check the boards against the bank")
         parser.add_argument("--desktop-entry", help="the game's desktop entry, <source>/data/<id>.desktop")
+        parser.add_argument("--layout-dump", help="layout_dump, which prints the game's control table")
         self.args = parser.parse_args()
         self.name = name
         self.games = []

@@ -5,10 +5,16 @@ captions, and the random button's sequence, which is the same in two runs of the
 import re
 import sys
 
-from ayatile_e2e import (BLANK, SEASONS, Scenario, cell, cell_rim_px, centre_px, check, describe,
+from ayatile_e2e import (BLANK, SEASONS, Scenario, cell, cell_rim_px, centre_px, check, clickable, describe,
                          ink_columns, ink_rows, rect_px)
 
 RANDOM_PRESSES = 6
+
+
+def press(game, name):
+    """Clicks a control that the game's control table lists as answering a click."""
+    check(clickable([name]) == [name], f"the control table lists no click for {name}")
+    game.click(name)
 
 
 def help_panel_shown(shot):
@@ -30,14 +36,14 @@ def help_toggle(game):
     check(help_panel_shown(shot), "the help panel is hidden at start-up")
     at_start = help_caption_width(shot)
 
-    game.click("Command10")
+    press(game, "Command10")
     shot = game.wait_for(lambda s: not help_panel_shown(s), "the help panel to hide")
     hidden = help_caption_width(shot)
     check(hidden < at_start, "the help button's caption did not shorten when the panel hid")
     x, y, w, h = rect_px("Label15")
     check(ink_rows(shot, (x, y, w, h), shot.at(x, y)), "the mail line went with the help panel")
 
-    game.click("Command10")
+    press(game, "Command10")
     shot = game.wait_for(help_panel_shown, "the help panel to show again")
     shown = help_caption_width(shot)
     # "遊び方 閉じる" with an ordinary blank is wider than "遊び方" and narrower than the start-up caption
@@ -50,19 +56,19 @@ def help_toggle(game):
 def answer_toggle(game):
     """Problem 1 in spring. With the chips shown a click on a chip is nobody's click; the rim is judged."""
     palette = SEASONS["spring"]
-    game.click("Command1")
+    press(game, "Command1")
     game.wait_for_text("Text2", "0")
     before = game.grab()
     blanks = [k for k in range(81) if before.at(*centre_px(cell(k))) == BLANK]
     check(len(blanks) >= 2, "problem 1 has fewer than two blank cells")
 
-    game.click("Command2")
+    press(game, "Command2")
     shown = game.wait_for(lambda s: all(s.at(*centre_px(cell(k))) != BLANK for k in blanks), "the chips to show")
     answer = {k: palette.index(shown.at(*centre_px(cell(k)))) + 1 for k in blanks}
     right = blanks[0]
     wrong = next(k for k in blanks if answer[k] != answer[right])
 
-    game.click("Picture2({})".format(answer[right] - 1))
+    press(game, "Picture2({})".format(answer[right] - 1))
     game.wait_for_colour(centre_px("Picture2(9)"), palette[answer[right] - 1], "the selected-colour window")
     # On the chips: the right colour paints nothing, the wrong colour counts nothing.
     game.click(cell(right), cell(wrong))
@@ -75,7 +81,7 @@ def answer_toggle(game):
     for k in (right, wrong):
         check(shot.at(*centre_px(cell(k))) == palette[answer[k] - 1], f"the chip of cell {k} changed colour")
 
-    game.click("Command2")
+    press(game, "Command2")
     shot = game.wait_for(lambda s: s.at(*centre_px(cell(wrong))) == BLANK, "the chips to hide")
     check(shot.at(*centre_px(cell(right))) == palette[answer[right] - 1],
           f"the placed cell shows {describe(shot.at(*centre_px(cell(right))))} with the chips hidden")
@@ -84,7 +90,7 @@ def answer_toggle(game):
 def random_sequence(game):
     picks = []
     for _ in range(RANDOM_PRESSES):
-        game.click("Command9")
+        press(game, "Command9")
         # Select-and-copy comes after the press in the event queue, so it reads what the press wrote.
         picks.append(game.read_text("Text1"))
     for pick in picks:
