@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "play/Events.h"
 
@@ -45,10 +46,12 @@ struct BoxEvents {
     BoxHandler click;
 };
 
+inline constexpr int PaletteRowCount = static_cast<int>(std::tuple_size_v<decltype(Controls::Picture2)>);
+
 // clang-format off
 inline constexpr std::array PictureBoxEvents{
-    BoxEvents{"Picture1", CellCount, nullptr,            Picture1_Click},  // the cells
-    BoxEvents{"Picture2", 10,        Picture2_MouseDown, Picture2_Click},  // palette and selected colour
+    BoxEvents{"Picture1", CellCount,       nullptr,            Picture1_Click},  // the cells
+    BoxEvents{"Picture2", PaletteRowCount, Picture2_MouseDown, Picture2_Click},  // palette, selected colour
 };
 // clang-format on
 
