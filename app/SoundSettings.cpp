@@ -1,0 +1,154 @@
+#include "app/SoundSettings.h"
+
+#ifdef AYATILE_HAVE_GIO
+#include <gio/gio.h>
+#endif
+
+namespace ayatile::app {
+
+#ifdef AYATILE_HAVE_GIO
+
+namespace {
+
+constexpr const char* SoundSchema = "org.gnome.desktop.sound";
+constexpr const char* BellSchema = "org.gnome.desktop.wm.preferences";
+constexpr int PortalTimeoutMs = 500;  // a portal that takes longer is taken for absent: the sound goes on
+
+// The settings of one schema, or null when the schema or the key is not installed (an unknown key would
+// abort in GSettings).
+GSettings* settingsWithKeys(const char* id, std::initializer_list<const char*> keys) {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* schema = source != nullptr ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
+    if (schema == nullptr) {
+        return nullptr;
+    }
+    bool complete = true;
+    for (const char* key : keys) {
+        complete = complete && g_settings_schema_has_key(schema, key);
+    }
+    GSettings* settings = complete ? g_settings_new_full(schema, nullptr, nullptr) : nullptr;
+    g_settings_schema_unref(schema);
+    return settings;
+}
+
+bool booleanOr(GVariant* value, bool fallback) {
+    return value != nullptr && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)
+               ? g_variant_get_boolean(value)
+               : fallback;
+}
+
+}  // namespace
+
+struct SoundSettings::Sources {
+    GMainContext* context = nullptr;  // where GSettings queues its change signals, drained before each read
+    GSettings* sound = nullptr;
+    GSettings* bell = nullptr;
+};
+
+SoundSettings::SoundSettings() : sources_(new Sources) {
+    // GSettings delivers its signals to the thread-default context of the thread that made it; a context of
+    // this thread's own keeps them off the window's main loop.
+    sources_->context = g_main_context_new();
+    g_main_context_push_thread_default(sources_->context);
+    sources_->sound = settingsWithKeys(SoundSchema, {"event-sounds", "theme-name"});
+    sources_->bell = settingsWithKeys(BellSchema, {"audible-bell"});
+}
+
+SoundSettings::~SoundSettings() {
+    g_clear_object(&sources_->sound);
+    g_clear_object(&sources_->bell);
+    g_main_context_pop_thread_default(sources_->context);
+    g_main_context_unref(sources_->context);
+    delete sources_;
+}
+
+namespace {
+
+// The keys of GNOME's two schemas as the desktop portal publishes them: {namespace: {key: value}}, or null
+// when no portal answers in time.
+GVariant* portalSettings() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr) {
+        return nullptr;
+    }
+    const char* namespaces[] = {SoundSchema, BellSchema, nullptr};
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+        "org.freedesktop.portal.Settings", "ReadAll", g_variant_new("(^as)", namespaces),
+        G_VARIANT_TYPE("(a{sa{sv}})"), G_DBUS_CALL_FLAGS_NONE, PortalTimeoutMs, nullptr, nullptr);
+    g_object_unref(bus);
+    return reply;
+}
+
+GVariant* portalValue(GVariant* reply, const char* nameSpace, const char* key) {
+    GVariant* all = g_variant_get_child_value(reply, 0);
+    GVariant* keys = g_variant_lookup_value(all, nameSpace, G_VARIANT_TYPE("a{sv}"));
+    g_variant_unref(all);
+    if (keys == nullptr) {
+        return nullptr;
+    }
+    GVariant* value = g_variant_lookup_value(keys, key, nullptr);
+    g_variant_unref(keys);
+    return value;
+}
+
+}  // namespace
+
+SoundWish SoundSettings::read() {
+    while (g_main_context_iteration(sources_->context, FALSE)) {
+    }
+    bool eventSounds = true;
+    bool audibleBell = true;
+    SoundWish wish;
+    if (sources_->sound != nullptr) {
+        eventSounds = g_settings_get_boolean(sources_->sound, "event-sounds");
+        gchar* theme = g_settings_get_string(sources_->sound, "theme-name");
+        wish.theme = theme;
+        g_free(theme);
+    }
+    if (sources_->bell != nullptr) {
+        audibleBell = g_settings_get_boolean(sources_->bell, "audible-bell");
+    }
+    if (sources_->sound == nullptr || sources_->bell == nullptr) {
+        if (GVariant* reply = portalSettings()) {
+            if (sources_->sound == nullptr) {
+                GVariant* events = portalValue(reply, SoundSchema, "event-sounds");
+                eventSounds = booleanOr(events, eventSounds);
+                GVariant* theme = portalValue(reply, SoundSchema, "theme-name");
+                if (theme != nullptr && g_variant_is_of_type(theme, G_VARIANT_TYPE_STRING)) {
+                    wish.theme = g_variant_get_string(theme, nullptr);
+                }
+                for (GVariant* value : {events, theme}) {
+                    if (value != nullptr) {
+                        g_variant_unref(value);
+                    }
+                }
+            }
+            if (sources_->bell == nullptr) {
+                GVariant* bell = portalValue(reply, BellSchema, "audible-bell");
+                audibleBell = booleanOr(bell, audibleBell);
+                if (bell != nullptr) {
+                    g_variant_unref(bell);
+                }
+            }
+            g_variant_unref(reply);
+        }
+    }
+    wish.heard = eventSounds && audibleBell;
+    return wish;
+}
+
+#else
+
+struct SoundSettings::Sources {};
+
+SoundSettings::SoundSettings() : sources_(nullptr) {}
+SoundSettings::~SoundSettings() = default;
+
+SoundWish SoundSettings::read() {
+    return {};
+}
+
+#endif
+
+}  // namespace ayatile::app
