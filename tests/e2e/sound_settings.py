@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""A miss under Wayland follows the player's sound settings, as GNOME keeps them: in dconf, on a private
+session bus, under a private home, set with gsettings while the game runs (see sound_probe for the sound
+server). The sound theme the desktop names is the one played from, here a theme of the player's own
+whose window-system bell is a 1 kHz tone; event sounds off, or the audible bell off, silence a miss; each
+change counts from the next miss."""
+
+import contextlib
+import os
+import subprocess
+import sys
+
+from ayatile_e2e import TIMEOUT, Failure, check, end_process, require_tools, wait_until
+from sound_probe import (Misses, Recorder, StreamCounter, check_one_sound, require_sound_tools, sound_server)
+from wayland_session import WaylandScenario, require_bank_tool
+
+PROBLEM = 1
+THEME = "__custom"  # the name GNOME gives the theme a player makes of their own
+TONE_HZ, TONE_SECONDS = 1000, 0.5
+# Each switch that silences a miss: (schema, key).
+SILENCERS = [("org.gnome.desktop.sound", "event-sounds"), ("org.gnome.desktop.wm.preferences", "audible-bell")]
+SCHEMAS = ("org.gnome.desktop.sound", "org.gnome.desktop.wm.preferences")
+
+
+def make_theme(share):
+    """A sound theme under `share`/sounds whose window-system bell is a tone unlike the stock bell, the
+    rest inherited from the stock theme; returns the tone's file."""
+    folder = os.path.join(share, "sounds", THEME)
+    os.makedirs(folder)
+    with open(os.path.join(folder, "index.theme"), "w") as f:
+        f.write(f"[Sound Theme]\nName={THEME}\nInherits=freedesktop\nDirectories=.\n\n[.]\nOutputProfile=stereo\n")
+    tone = os.path.join(folder, "bell-window-system.wav")
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", tone, "synth", str(TONE_SECONDS), "sine",
+                    str(TONE_HZ), "vol", "0.3"], check=True, capture_output=True, timeout=TIMEOUT)
+    return tone
+
+
+@contextlib.contextmanager
+def session_bus(env, tmp):
+    """A private D-Bus session bus started with `env`, which the dconf service it starts on demand takes
+    for its own; yields the bus's address."""
+    log_path = os.path.join(tmp, "dbus.log")
+    with open(log_path, "wb") as log:
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                f"--address=unix:path={os.path.join(tmp, 'bus')}"],
+                               env=env, stdout=subprocess.PIPE, stderr=log, text=True)
+    try:
+        address = bus.stdout.readline().strip()
+        if not address:
+            with open(log_path, "rb") as f:
+                raise Failure(f"dbus-daemon printed no address: {f.read().decode(errors='replace').strip()}")
+        yield address
+    finally:
+        end_process(bus)
+        bus.stdout.close()
+
+
+class Desktop:
+    """The player's settings store: gsettings run in the session the game runs in."""
+
+    def __init__(self, env):
+        self.env = env
+
+    def gsettings(self, *args):
+        result = subprocess.run(["gsettings", *args], env=self.env, capture_output=True, text=True, timeout=TIMEOUT)
+        check(result.returncode == 0, f"gsettings {' '.join(args)} failed: {result.stderr.strip()}")
+        return result.stdout.strip()
+
+    def set(self, schema, key, value):
+        """Sets a key and waits until the store gives it back."""
+        self.gsettings("set", schema, key, value)
+        wait_until(lambda: self.gsettings("get", schema, key) == value, f"{schema} {key} to read {value}")
+
+
+def require_settings_tools():
+    require_tools("dbus-daemon", "gsettings")
+    listed = subprocess.run(["gsettings", "list-schemas"], capture_output=True, text=True).stdout.split()
+    missing = [schema for schema in SCHEMAS if schema not in listed]
+    backend = "/usr/lib/x86_64-linux-gnu/gio/modules/libdconfsettings.so"
+    if missing or not any(os.path.exists(path) for path in (backend, "/usr/lib/gio/modules/libdconfsettings.so")):
+        print(f"missing GSettings schemas {' '.join(missing)} (gsettings-desktop-schemas) or the dconf back end "
+              "(dconf-gsettings-backend)", file=sys.stderr)
+        sys.exit(1 if os.environ.get("CI") else 77)
+
+
+def sound_settings(scenario):
+    givens, _ = scenario.bank[PROBLEM]
+    home = os.path.join(scenario.tmp, "home")
+    share = os.path.join(scenario.tmp, "share")
+    os.makedirs(home)
+    tone_file = make_theme(share)
+    data_dirs = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
+    session = {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+               "XDG_DATA_DIRS": f"{share}:{data_dirs}",
+               # dconf marks a changed store in the runtime folder the game reads it from.
+               "XDG_RUNTIME_DIR": scenario.wayland_env["XDG_RUNTIME_DIR"]}
+    base = {name: value for name, value in os.environ.items()
+            if name not in ("DBUS_SESSION_BUS_ADDRESS", "GSETTINGS_BACKEND", "GSETTINGS_SCHEMA_DIR")}
+    with sound_server(scenario.tmp) as server, session_bus(dict(base, **session), scenario.tmp) as bus:
+        session["DBUS_SESSION_BUS_ADDRESS"] = bus
+        desktop = Desktop(dict(base, **session))
+        record = Recorder(server, scenario.tmp)
+        with record("the stock bell played by paplay") as heard:
+            server.play_bell()
+        bell = heard[0]
+        with record("the theme's tone played by paplay") as heard:
+            server.play(tone_file)
+        tone = heard[0]
+        check(abs(tone.frequency - TONE_HZ) <= TONE_HZ * 0.05, f"the tone played by paplay is not {TONE_HZ} Hz: {tone}")
+        check(abs(bell.frequency - TONE_HZ) > TONE_HZ * 0.2 and bell.loud < tone.loud / 2,
+              f"the stock bell ({bell}) is too like the tone ({tone}) to tell them apart")
+
+        # The game is given weston's runtime folder, which the session already shares.
+        game_env = {name: value for name, value in session.items() if name != "XDG_RUNTIME_DIR"}
+        game = scenario.start_game(dict(game_env, **server.client_env))
+        game.click("Command1")
+        game.wait_for(lambda s: game.has_ink("Text2", s), "the set to show the miss count")
+        misses = Misses(game, givens)
+
+        with record("a miss with the desktop's defaults") as heard:
+            misses.miss()
+        check_one_sound(heard[0], bell, "a miss with the desktop's defaults")
+
+        desktop.set("org.gnome.desktop.sound", "theme-name", f"'{THEME}'")
+        with record(f"a miss once the theme is {THEME}") as heard:
+            misses.miss()
+        check_one_sound(heard[0], tone, f"a miss once the theme is {THEME}")
+        check(abs(heard[0].frequency - TONE_HZ) <= TONE_HZ * 0.05,
+              f"a miss once the theme is {THEME} is not its {TONE_HZ} Hz tone: {heard[0]}")
+
+        for schema, key in SILENCERS:
+            what = f"{schema} {key}"
+            desktop.set(schema, key, "false")
+            server.wait_idle(f"before a miss with {what} off")
+            streams = StreamCounter(server)
+            try:
+                misses.miss()
+                # The game plays in the order of the misses: once the next miss is heard, the one
+                # before has had its turn.
+                desktop.set(schema, key, "true")
+                misses.miss()
+                streams.wait_for(1, f"the miss after {what} was turned on again to be played")
+                server.wait_idle(f"after the misses with {what} off and on")
+                check(streams.count() == 1, f"{streams.count()} sounds were played for a miss with {what} off and "
+                                            "one with it on, expected the second alone")
+            finally:
+                streams.close()
+
+        status = game.close_window()
+        check(status == 0, f"the game ended with status {status} when its close button was clicked")
+
+
+if __name__ == "__main__":
+    scenario = WaylandScenario("sound-settings")
+    require_sound_tools()
+    require_settings_tools()
+    scenario.bank = require_bank_tool(scenario)
+    sys.exit(scenario.run(sound_settings))
