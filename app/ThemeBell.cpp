@@ -61,10 +61,13 @@ class Canberra {
             if (result == CA_SUCCESS || result == CA_ERROR_DISABLED) {
                 return;
             }
+            if (pulseMissing_) {
+                // Whatever the fallback (ALSA, no sound server) answers, the backend is what is missing.
+                report_.say(BackendMissing);
+                return;
+            }
             if (result == CA_ERROR_NOTFOUND) {
-                // The theme has no bell, or, with the backend missing, the fallback has no device to play on.
-                report_.say(pulseMissing_ ? BackendMissing
-                                          : "the sound theme \"" + themeName(theme) + "\" has no bell");
+                report_.say("the sound theme \"" + themeName(theme) + "\" has no bell");
                 return;
             }
             lastError_ = result;
