@@ -43,6 +43,7 @@ struct SoundSettings::Sources {
     GMainContext* context = nullptr;  // where GSettings queues its change signals, drained before each read
     GSettings* sound = nullptr;
     GSettings* bell = nullptr;
+    bool noBus = false;  // a session without a bus at the first miss does not get one later
 };
 
 SoundSettings::SoundSettings() : sources_(new Sources) {
@@ -66,9 +67,10 @@ namespace {
 
 // The keys of GNOME's two schemas as the desktop portal publishes them: {namespace: {key: value}}, or null
 // when no portal answers in time.
-GVariant* portalSettings() {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+GVariant* portalSettings(bool& noBus) {
+    GDBusConnection* bus = noBus ? nullptr : g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (bus == nullptr) {
+        noBus = true;
         return nullptr;
     }
     const char* namespaces[] = {SoundSchema, BellSchema, nullptr};
@@ -110,7 +112,7 @@ SoundWish SoundSettings::read() {
         audibleBell = g_settings_get_boolean(sources_->bell, "audible-bell");
     }
     if (sources_->sound == nullptr || sources_->bell == nullptr) {
-        if (GVariant* reply = portalSettings()) {
+        if (GVariant* reply = portalSettings(sources_->noBus)) {
             if (sources_->sound == nullptr) {
                 GVariant* events = portalValue(reply, SoundSchema, "event-sounds");
                 eventSounds = booleanOr(events, eventSounds);

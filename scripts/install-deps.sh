@@ -29,6 +29,7 @@ if [ "$mode" = test ]; then
     debhelper dpkg-dev lintian debootstrap
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
     libglib2.0-bin dconf-gsettings-backend dconf-service gsettings-desktop-schemas  # the sound settings' store
+    python3-dbusmock  # a desktop portal's Settings interface, mocked on a private session bus
   )
 fi
 

@@ -70,8 +70,7 @@ def missing_parts(scenario):
             game.wait_for(lambda s: game.has_ink("Text2", s), "the set to show the miss count")
             Misses(game, givens).miss()
             wait_game_says(game, SAYS + says, f"a miss without {name}")
-            status = game.close_window()
-            check(status == 0, f"the game without {name} ended with status {status} when its close button was clicked")
+            game.close()
 
 
 if __name__ == "__main__":

@@ -353,6 +353,7 @@ class Misses:
         self.count += 1
         self.game.click(self.cells[self.count % len(self.cells)])
         before = self.shown
-        shot = self.game.wait_for(lambda s: box_pixels("Text2", s) != before, f"the miss count to count miss {self.count}")
+        shot = self.game.wait_for(lambda s: box_pixels("Text2", s) != before,
+                                  f"the miss count to count miss {self.count}")
         self.shown = box_pixels("Text2", shot)
         return time.monotonic()

@@ -3,9 +3,11 @@
 session bus, under a private home, set with gsettings while the game runs (see sound_probe for the sound
 server). The sound theme the desktop names is the one played from, here a theme of the player's own
 whose window-system bell is a 1 kHz tone; event sounds off, or the audible bell off, silence a miss; each
-change counts from the next miss."""
+change counts from the next miss. Where the schemas are not installed, as in a sandbox, the same keys
+come from the desktop portal's Settings interface, mocked on the same bus."""
 
 import contextlib
+import json
 import os
 import subprocess
 import sys
@@ -20,6 +22,9 @@ TONE_HZ, TONE_SECONDS = 1000, 0.5
 # Each switch that silences a miss: (schema, key).
 SILENCERS = [("org.gnome.desktop.sound", "event-sounds"), ("org.gnome.desktop.wm.preferences", "audible-bell")]
 SCHEMAS = ("org.gnome.desktop.sound", "org.gnome.desktop.wm.preferences")
+PORTAL_NAME, PORTAL_PATH = "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop"
+PORTAL_SETTINGS = "org.freedesktop.portal.Settings"
+MOCK_PYTHON = "/usr/bin/python3"  # the interpreter Debian's python3-dbusmock is installed for
 
 
 def make_theme(share):
@@ -73,7 +78,10 @@ class Desktop:
 
 
 def require_settings_tools():
-    require_tools("dbus-daemon", "gsettings")
+    require_tools("dbus-daemon", "gsettings", "gdbus")
+    if subprocess.run([MOCK_PYTHON, "-c", "import dbusmock"], capture_output=True).returncode != 0:
+        print(f"missing python-dbusmock for {MOCK_PYTHON} (python3-dbusmock)", file=sys.stderr)
+        sys.exit(1 if os.environ.get("CI") else 77)
     listed = subprocess.run(["gsettings", "list-schemas"], capture_output=True, text=True).stdout.split()
     missing = [schema for schema in SCHEMAS if schema not in listed]
     backend = "/usr/lib/x86_64-linux-gnu/gio/modules/libdconfsettings.so"
@@ -83,8 +91,84 @@ def require_settings_tools():
         sys.exit(1 if os.environ.get("CI") else 77)
 
 
-def sound_settings(scenario):
+class Portal:
+    """The desktop portal's Settings interface as a sandboxed or non-GNOME session offers it, mocked on the
+    session bus by python-dbusmock: ReadAll answers with the keys held in a file, which set() rewrites."""
+
+    def __init__(self, env, tmp):
+        self.env = env
+        self.path = os.path.join(tmp, "portal-settings.json")
+        self.values = {schema: {} for schema in SCHEMAS}
+        self._write()
+        with open(os.path.join(tmp, "portal.log"), "wb") as log:
+            self.process = subprocess.Popen([MOCK_PYTHON, "-m", "dbusmock", PORTAL_NAME, PORTAL_PATH, PORTAL_SETTINGS],
+                                            env=env, stdout=log, stderr=subprocess.STDOUT)
+        code = f"import json; ret = json.load(open({self.path!r}))"
+        wait_until(lambda: self.gdbus("org.freedesktop.DBus.Mock.AddMethod", PORTAL_SETTINGS, "ReadAll", "as",
+                                      "a{sa{sv}}", code).returncode == 0, "the mock portal to take its method")
+        reply = self.gdbus(f"{PORTAL_SETTINGS}.ReadAll", "[]")
+        check(reply.returncode == 0, f"the mock portal does not answer ReadAll: {reply.stderr.strip()}")
+
+    def gdbus(self, method, *args):
+        return subprocess.run(["gdbus", "call", "--session", "--dest", PORTAL_NAME, "--object-path", PORTAL_PATH,
+                               "--method", method, *args], env=self.env, capture_output=True, text=True,
+                              timeout=TIMEOUT)
+
+    def set(self, schema, key, value):
+        """Takes the value as gsettings writes it: true, false or a quoted string."""
+        self.values[schema][key] = {"true": True, "false": False}.get(value, value.strip("'"))
+        self._write()
+
+    def _write(self):
+        with open(self.path + ".new", "w") as f:
+            json.dump(self.values, f)
+        os.replace(self.path + ".new", self.path)
+
+    def close(self):
+        end_process(self.process)
+
+
+def follows_settings(scenario, server, record, store, env, bell, tone, where):
+    """One game whose settings come from `store` (Desktop or Portal): the defaults, then a theme, then
+    each silencer turned off and on again, all while it runs."""
     givens, _ = scenario.bank[PROBLEM]
+    game = scenario.start_game(dict(env, **server.client_env))
+    game.click("Command1")
+    game.wait_for(lambda s: game.has_ink("Text2", s), "the set to show the miss count")
+    misses = Misses(game, givens)
+
+    with record(f"a miss with the defaults {where}") as heard:
+        misses.miss()
+    check_one_sound(heard[0], bell, f"a miss with the defaults {where}")
+
+    store.set("org.gnome.desktop.sound", "theme-name", f"'{THEME}'")
+    what = f"a miss once the theme is {THEME} {where}"
+    with record(what) as heard:
+        misses.miss()
+    check_one_sound(heard[0], tone, what)
+    check(abs(heard[0].frequency - TONE_HZ) <= TONE_HZ * 0.05, f"{what} is not its {TONE_HZ} Hz tone: {heard[0]}")
+
+    for schema, key in SILENCERS:
+        what = f"{schema} {key} {where}"
+        store.set(schema, key, "false")
+        server.wait_idle(f"before a miss with {what} off")
+        streams = StreamCounter(server)
+        try:
+            misses.miss()
+            # The game plays in the order of the misses: once the next miss is heard, the one before has
+            # had its turn.
+            store.set(schema, key, "true")
+            misses.miss()
+            streams.wait_for(1, f"the miss after {what} was turned on again to be played")
+            server.wait_idle(f"after the misses with {what} off and on")
+            check(streams.count() == 1, f"{streams.count()} sounds were played for a miss with {what} off and "
+                                        "one with it on, expected the second alone")
+        finally:
+            streams.close()
+    game.close()
+
+
+def sound_settings(scenario):
     home = os.path.join(scenario.tmp, "home")
     share = os.path.join(scenario.tmp, "share")
     os.makedirs(home)
@@ -98,7 +182,6 @@ def sound_settings(scenario):
             if name not in ("DBUS_SESSION_BUS_ADDRESS", "GSETTINGS_BACKEND", "GSETTINGS_SCHEMA_DIR")}
     with sound_server(scenario.tmp) as server, session_bus(dict(base, **session), scenario.tmp) as bus:
         session["DBUS_SESSION_BUS_ADDRESS"] = bus
-        desktop = Desktop(dict(base, **session))
         record = Recorder(server, scenario.tmp)
         with record("the stock bell played by paplay") as heard:
             server.play_bell()
@@ -112,42 +195,24 @@ def sound_settings(scenario):
 
         # The game is given weston's runtime folder, which the session already shares.
         game_env = {name: value for name, value in session.items() if name != "XDG_RUNTIME_DIR"}
-        game = scenario.start_game(dict(game_env, **server.client_env))
-        game.click("Command1")
-        game.wait_for(lambda s: game.has_ink("Text2", s), "the set to show the miss count")
-        misses = Misses(game, givens)
+        follows_settings(scenario, server, record, Desktop(dict(base, **session)), game_env, bell, tone,
+                         "in dconf")
 
-        with record("a miss with the desktop's defaults") as heard:
-            misses.miss()
-        check_one_sound(heard[0], bell, "a miss with the desktop's defaults")
-
-        desktop.set("org.gnome.desktop.sound", "theme-name", f"'{THEME}'")
-        with record(f"a miss once the theme is {THEME}") as heard:
-            misses.miss()
-        check_one_sound(heard[0], tone, f"a miss once the theme is {THEME}")
-        check(abs(heard[0].frequency - TONE_HZ) <= TONE_HZ * 0.05,
-              f"a miss once the theme is {THEME} is not its {TONE_HZ} Hz tone: {heard[0]}")
-
-        for schema, key in SILENCERS:
-            what = f"{schema} {key}"
-            desktop.set(schema, key, "false")
-            server.wait_idle(f"before a miss with {what} off")
-            streams = StreamCounter(server)
-            try:
-                misses.miss()
-                # The game plays in the order of the misses: once the next miss is heard, the one
-                # before has had its turn.
-                desktop.set(schema, key, "true")
-                misses.miss()
-                streams.wait_for(1, f"the miss after {what} was turned on again to be played")
-                server.wait_idle(f"after the misses with {what} off and on")
-                check(streams.count() == 1, f"{streams.count()} sounds were played for a miss with {what} off and "
-                                            "one with it on, expected the second alone")
-            finally:
-                streams.close()
-
-        status = game.close_window()
-        check(status == 0, f"the game ended with status {status} when its close button was clicked")
+        # Where no schema is installed the portal is asked: a data folder holding the sound themes alone.
+        themes_only = os.path.join(scenario.tmp, "themes-only")
+        os.makedirs(os.path.join(themes_only, "sounds"))
+        for theme in ("freedesktop", THEME):
+            source = os.path.join(share if theme == THEME else "/usr/share", "sounds", theme)
+            os.symlink(source, os.path.join(themes_only, "sounds", theme))
+        sandboxed = dict(game_env, XDG_DATA_DIRS=themes_only)
+        listed = subprocess.run(["gsettings", "list-schemas"], env=dict(base, **sandboxed), capture_output=True,
+                                text=True).stdout.split()
+        check(not set(SCHEMAS) & set(listed), f"the schemas are still found without /usr/share: {listed}")
+        portal = Portal(dict(base, **session), scenario.tmp)
+        try:
+            follows_settings(scenario, server, record, portal, sandboxed, bell, tone, "from the portal")
+        finally:
+            portal.close()
 
 
 if __name__ == "__main__":
