@@ -2,6 +2,8 @@
 
 #ifdef AYATILE_HAVE_GIO
 #include <gio/gio.h>
+
+#include <initializer_list>
 #endif
 
 namespace ayatile::app {
@@ -29,12 +31,6 @@ GSettings* settingsWithKeys(const char* id, std::initializer_list<const char*> k
     GSettings* settings = complete ? g_settings_new_full(schema, nullptr, nullptr) : nullptr;
     g_settings_schema_unref(schema);
     return settings;
-}
-
-bool booleanOr(GVariant* value, bool fallback) {
-    return value != nullptr && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)
-               ? g_variant_get_boolean(value)
-               : fallback;
 }
 
 }  // namespace
@@ -82,16 +78,37 @@ GVariant* portalSettings(bool& noBus) {
     return reply;
 }
 
-GVariant* portalValue(GVariant* reply, const char* nameSpace, const char* key) {
+// A key the portal published, or null.
+GVariant* portalValue(GVariant* reply, const char* nameSpace, const char* key, const GVariantType* type) {
     GVariant* all = g_variant_get_child_value(reply, 0);
     GVariant* keys = g_variant_lookup_value(all, nameSpace, G_VARIANT_TYPE("a{sv}"));
     g_variant_unref(all);
     if (keys == nullptr) {
         return nullptr;
     }
-    GVariant* value = g_variant_lookup_value(keys, key, nullptr);
+    GVariant* value = g_variant_lookup_value(keys, key, type);
     g_variant_unref(keys);
     return value;
+}
+
+bool portalBoolean(GVariant* reply, const char* nameSpace, const char* key, bool fallback) {
+    GVariant* value = portalValue(reply, nameSpace, key, G_VARIANT_TYPE_BOOLEAN);
+    if (value == nullptr) {
+        return fallback;
+    }
+    const bool set = g_variant_get_boolean(value);
+    g_variant_unref(value);
+    return set;
+}
+
+std::string portalString(GVariant* reply, const char* nameSpace, const char* key, std::string fallback) {
+    GVariant* value = portalValue(reply, nameSpace, key, G_VARIANT_TYPE_STRING);
+    if (value == nullptr) {
+        return fallback;
+    }
+    std::string text = g_variant_get_string(value, nullptr);
+    g_variant_unref(value);
+    return text;
 }
 
 }  // namespace
@@ -101,12 +118,12 @@ SoundWish SoundSettings::read() {
     }
     bool eventSounds = true;
     bool audibleBell = true;
-    SoundWish wish;
+    std::string theme;
     if (sources_->sound != nullptr) {
         eventSounds = g_settings_get_boolean(sources_->sound, "event-sounds");
-        gchar* theme = g_settings_get_string(sources_->sound, "theme-name");
-        wish.theme = theme;
-        g_free(theme);
+        gchar* name = g_settings_get_string(sources_->sound, "theme-name");
+        theme = name;
+        g_free(name);
     }
     if (sources_->bell != nullptr) {
         audibleBell = g_settings_get_boolean(sources_->bell, "audible-bell");
@@ -114,30 +131,16 @@ SoundWish SoundSettings::read() {
     if (sources_->sound == nullptr || sources_->bell == nullptr) {
         if (GVariant* reply = portalSettings(sources_->noBus)) {
             if (sources_->sound == nullptr) {
-                GVariant* events = portalValue(reply, SoundSchema, "event-sounds");
-                eventSounds = booleanOr(events, eventSounds);
-                GVariant* theme = portalValue(reply, SoundSchema, "theme-name");
-                if (theme != nullptr && g_variant_is_of_type(theme, G_VARIANT_TYPE_STRING)) {
-                    wish.theme = g_variant_get_string(theme, nullptr);
-                }
-                for (GVariant* value : {events, theme}) {
-                    if (value != nullptr) {
-                        g_variant_unref(value);
-                    }
-                }
+                eventSounds = portalBoolean(reply, SoundSchema, "event-sounds", eventSounds);
+                theme = portalString(reply, SoundSchema, "theme-name", theme);
             }
             if (sources_->bell == nullptr) {
-                GVariant* bell = portalValue(reply, BellSchema, "audible-bell");
-                audibleBell = booleanOr(bell, audibleBell);
-                if (bell != nullptr) {
-                    g_variant_unref(bell);
-                }
+                audibleBell = portalBoolean(reply, BellSchema, "audible-bell", audibleBell);
             }
             g_variant_unref(reply);
         }
     }
-    wish.heard = eventSounds && audibleBell;
-    return wish;
+    return {eventSounds && audibleBell, theme};
 }
 
 #else
