@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "app/SoundSettings.h"
@@ -198,7 +199,13 @@ ThemeBell& ThemeBell::instance() {
     // Never destroyed: the sound thread may still use it while the process exits.
     static ThemeBell* const bell = [] {
         auto* made = new ThemeBell;
-        std::thread([made] { made->run(); }).detach();
+        try {
+            std::thread([made] { made->run(); }).detach();
+        } catch (const std::system_error& error) {
+            // The beeps are posted to no one: the game goes on without its sound.
+            std::fprintf(stderr, "ayatile: a miss cannot be heard: no thread can be started for it (%s)\n",
+                         error.what());
+        }
         return made;
     }();
     return *bell;
