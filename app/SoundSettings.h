@@ -25,7 +25,7 @@ class SoundSettings {
 
   private:
     struct Sources;
-    Sources* sources_;
+    [[maybe_unused]] Sources* sources_;  // none where the game is built without gio
 };
 
 }  // namespace ayatile::app
