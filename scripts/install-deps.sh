@@ -18,6 +18,7 @@ esac
 packages=(
   g++ cmake ninja-build pkg-config qt6-base-dev libfontconfig-dev libxcb1-dev libcanberra-dev
   fonts-ipafont-gothic qt6-wayland libcanberra0 libcanberra-pulse sound-theme-freedesktop
+  libglib2.0-dev  # gio: the desktop's sound settings, through GSettings and the desktop portal
 )
 if [ "$mode" = test ]; then
   packages+=(
@@ -27,6 +28,8 @@ if [ "$mode" = test ]; then
     desktop-file-utils appstream
     debhelper dpkg-dev lintian debootstrap
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
+    libglib2.0-bin dconf-gsettings-backend dconf-service gsettings-desktop-schemas  # the sound settings' store
+    python3-dbusmock  # a desktop portal's Settings interface, mocked on a private session bus
   )
 fi
 

@@ -1,0 +1,248 @@
+#include "app/ThemeBell.h"
+
+// Built where libcanberra's header is installed; elsewhere the game beeps through the toolkit alone.
+#ifdef AYATILE_HAVE_CANBERRA
+
+#include <canberra.h>
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "app/SoundSettings.h"
+
+namespace ayatile::app {
+
+namespace {
+
+constexpr const char* End = nullptr;  // ends a list of properties
+
+// Says once per cause why a miss makes no sound: a player who hears nothing learns what is missing.
+class SilenceReport {
+  public:
+    void say(const std::string& cause) {
+        if (said_.insert(cause).second) {
+            std::fprintf(stderr, "ayatile: a miss cannot be heard: %s\n", cause.c_str());
+        }
+    }
+
+  private:
+    std::set<std::string> said_;
+};
+
+// libcanberra, opened by hand at the first beep so that a game that never misses never loads it, with one
+// context that is opened again whenever a play fails: a sound server that went away and came back is
+// reached through a new connection. Used on the sound thread only.
+class Canberra {
+  public:
+    explicit Canberra(SilenceReport& report) : report_(report) {}
+    Canberra(const Canberra&) = delete;
+    Canberra& operator=(const Canberra&) = delete;
+    ~Canberra() { close(); }
+
+    // Plays the theme's window-system bell, else its plain bell: one sound at the most, and none once the
+    // beep has gone stale while the connection was being made.
+    void ring(const std::string& theme, ThemeBell::Clock::time_point posted) {
+        if (!load()) {
+            return;
+        }
+        // A play that fails on a connection made before may succeed on a new one: once more, then give up.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (context_ == nullptr && !open()) {
+                return;
+            }
+            if (ThemeBell::Clock::now() - posted > ThemeBell::StaleAfter) {
+                return;
+            }
+            const int result = play(theme);
+            if (result == CA_SUCCESS || result == CA_ERROR_DISABLED) {
+                return;
+            }
+            if (pulseMissing_) {
+                // Whatever the fallback (ALSA, no sound server) answers, the backend is what is missing.
+                report_.say(BackendMissing);
+                return;
+            }
+            if (result == CA_ERROR_NOTFOUND) {
+                report_.say("the sound theme \"" + themeName(theme) + "\" has no bell");
+                return;
+            }
+            lastError_ = result;
+            close();
+        }
+        report_.say(std::string("the sound server does not play it (") + api_.strerror(lastError_) + ")");
+    }
+
+  private:
+    static constexpr const char* BackendMissing =
+        "libcanberra's PulseAudio backend (libcanberra-pulse) is not installed";
+
+    struct Api {
+        int (*create)(ca_context**) = nullptr;
+        int (*destroy)(ca_context*) = nullptr;
+        int (*changeProps)(ca_context*, ...) = nullptr;
+        int (*setDriver)(ca_context*, const char*) = nullptr;
+        int (*open)(ca_context*) = nullptr;
+        int (*play)(ca_context*, std::uint32_t, ...) = nullptr;
+        const char* (*strerror)(int) = nullptr;
+    };
+
+    static std::string themeName(const std::string& theme) { return theme.empty() ? "freedesktop" : theme; }
+
+    template <typename Function>
+    static void bind(void* library, const char* name, Function& function) {
+        function = reinterpret_cast<Function>(dlsym(library, name));
+    }
+
+    bool load() {
+        if (api_.play != nullptr) {
+            return true;
+        }
+        void* library = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (library == nullptr) {
+            report_.say("libcanberra.so.0 is not installed (install libcanberra0 and libcanberra-pulse)");
+            return false;
+        }
+        Api api;
+        bind(library, "ca_context_create", api.create);
+        bind(library, "ca_context_destroy", api.destroy);
+        bind(library, "ca_context_change_props", api.changeProps);
+        bind(library, "ca_context_set_driver", api.setDriver);
+        bind(library, "ca_context_open", api.open);
+        bind(library, "ca_strerror", api.strerror);
+        bind(library, "ca_context_play", api.play);
+        if (api.create == nullptr || api.destroy == nullptr || api.changeProps == nullptr ||
+            api.setDriver == nullptr || api.open == nullptr || api.strerror == nullptr ||
+            api.play == nullptr) {
+            report_.say("libcanberra.so.0 lacks its functions (reinstall libcanberra0)");
+            dlclose(library);
+            return false;
+        }
+        api_ = api;
+        return true;
+    }
+
+    // A context on the sound server through the PulseAudio backend, which PulseAudio and PipeWire both
+    // answer; without that backend, on whatever libcanberra finds instead (ALSA). The driver is named so
+    // that the errors tell a missing backend (no driver) from a server that does not answer.
+    bool open() {
+        int result = openWith("pulse");
+        pulseMissing_ = result == CA_ERROR_NODRIVER;
+        if (pulseMissing_) {
+            result = openWith(nullptr);
+        }
+        if (result == CA_SUCCESS) {
+            return true;
+        }
+        if (pulseMissing_) {
+            report_.say(BackendMissing);
+        } else {
+            report_.say(result == CA_ERROR_OOM ? "out of memory" : "no sound server answers");
+        }
+        return false;
+    }
+
+    int openWith(const char* driver) {
+        close();
+        int result = api_.create(&context_);
+        if (result != CA_SUCCESS) {
+            context_ = nullptr;
+            return result;
+        }
+        api_.changeProps(context_, CA_PROP_APPLICATION_NAME, "アヤタイル四季100", CA_PROP_APPLICATION_ID,
+                         "example.morvane.ayatile", CA_PROP_CANBERRA_ENABLE, "1", End);
+        if (driver != nullptr) {
+            result = api_.setDriver(context_, driver);
+        }
+        if (result == CA_SUCCESS) {
+            result = api_.open(context_);
+        }
+        if (result != CA_SUCCESS) {
+            close();
+        }
+        return result;
+    }
+
+    int play(const std::string& theme) {
+        api_.changeProps(context_, CA_PROP_CANBERRA_XDG_THEME_NAME, themeName(theme).c_str(), End);
+        int result = CA_ERROR_NOTFOUND;
+        for (const char* event : {"bell-window-system", "bell"}) {
+            result = api_.play(context_, 0, CA_PROP_EVENT_ID, event, End);
+            if (result != CA_ERROR_NOTFOUND) {
+                break;
+            }
+        }
+        return result;
+    }
+
+    void close() {
+        if (context_ != nullptr) {
+            api_.destroy(context_);
+            context_ = nullptr;
+        }
+    }
+
+    SilenceReport& report_;
+    Api api_;
+    ca_context* context_ = nullptr;
+    bool pulseMissing_ = false;
+    int lastError_ = CA_SUCCESS;
+};
+
+}  // namespace
+
+ThemeBell& ThemeBell::instance() {
+    // Never destroyed: the sound thread may still use it while the process exits.
+    static ThemeBell* const bell = [] {
+        auto* made = new ThemeBell;
+        try {
+            std::thread([made] { made->run(); }).detach();
+        } catch (const std::system_error& error) {
+            // The beeps are posted to no one: the game goes on without its sound.
+            std::fprintf(stderr, "ayatile: a miss cannot be heard: no thread can be started for it (%s)\n",
+                         error.what());
+        }
+        return made;
+    }();
+    return *bell;
+}
+
+void ThemeBell::ring() {
+    {
+        const std::lock_guard lock(mutex_);
+        pending_ = Clock::now();  // a beep already waiting is the same sound: the later one stands for both
+    }
+    posted_.notify_one();
+}
+
+ThemeBell::Clock::time_point ThemeBell::nextBeep() {
+    std::unique_lock lock(mutex_);
+    posted_.wait(lock, [this] { return pending_.has_value(); });
+    const Clock::time_point posted = *pending_;
+    pending_.reset();
+    return posted;
+}
+
+void ThemeBell::run() {
+    SilenceReport report;
+    SoundSettings settings;
+    Canberra canberra(report);
+    for (;;) {
+        const Clock::time_point posted = nextBeep();
+        if (Clock::now() - posted > StaleAfter) {
+            continue;
+        }
+        const SoundWish wish = settings.read();
+        if (wish.heard) {
+            canberra.ring(wish.theme, posted);
+        }
+    }
+}
+
+}  // namespace ayatile::app
+
+#endif
