@@ -18,6 +18,8 @@ esac
 packages=(
   g++ cmake ninja-build pkg-config qt6-base-dev libfontconfig-dev libxcb1-dev libcanberra-dev
   fonts-ipafont-gothic qt6-wayland libcanberra0 libcanberra-pulse sound-theme-freedesktop
+  # the plain games icon that the game's icon name in the hicolor theme links to
+  adwaita-icon-theme
 )
 if [ "$mode" = test ]; then
   packages+=(
@@ -27,6 +29,8 @@ if [ "$mode" = test ]; then
     desktop-file-utils appstream
     debhelper dpkg-dev lintian debootstrap
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
+    # the package's install, remove and purge check, and the manual page rendered in every locale
+    piuparts man-db groff-base
   )
 fi
 
