@@ -95,7 +95,7 @@ def main():
     if found is None:
         print(f"FAILED: the icon {name} resolves to no image in {root}; a desktop shows its generic icon. "
               f"Looked in {len(looked)} places, among them:", file=sys.stderr)
-        for place in [p for p in looked if p.endswith(".png")][:12]:
+        for place in [p for p in looked if ("/apps/" in p or "/pixmaps/" in p) and ".png" in p][:12]:
             print("  " + place, file=sys.stderr)
         return 1
     print(f"icon {name}: {found} -> {os.path.relpath(host, root)}")

@@ -88,7 +88,9 @@ inside_namespace() {
     summary=$(in_root 120 apt-get install --assume-no "$@" "/tmp/$name" 2>&1 || true)
     count=$(sed -n 's/^[0-9]* upgraded, \([0-9]*\) newly installed.*/\1/p' <<<"$summary")
     size=$(sed -n 's/^After this operation, \(.*\) of additional disk space will be used\./\1/p' <<<"$summary")
-    [ -n "$count" ] && [ -n "$size" ] || fail "apt-get could not work out the install: $(tail -n 5 <<<"$summary")"
+    if [ -z "$count" ] || [ -z "$size" ]; then
+      fail "apt-get could not work out the install: $(tail -n 5 <<<"$summary")"
+    fi
     echo "$count packages, $size"
   }
 
@@ -125,7 +127,10 @@ inside_namespace() {
     done
     [ $found = yes ] || fail "Recommends '${alternative# }' is not installable from bookworm"
   done
-  echo "with Recommends: $(measure); Depends alone: $(measure --no-install-recommends); neither brings ${unwanted[*]}"
+  local with_recommends depends_alone
+  with_recommends=$(measure) || exit 1 # measure has said why
+  depends_alone=$(measure --no-install-recommends) || exit 1
+  echo "with Recommends: $with_recommends; Depends alone: $depends_alone; neither brings ${unwanted[*]}"
 
   say "apt-get install --no-install-recommends ./$name"
   # The real install takes Depends alone, which is what the game must start with.
