@@ -7,7 +7,7 @@
 # 2. As root: a fresh Debian 12 root (debootstrap --variant=minbase bookworm, from the mirror this
 #    machine's apt uses). There
 #    - a default install (Recommends too), simulated, brings no sound server and no systemd
-#      (pulseaudio, pipewire, systemd-sysv), and every Recommends is installable; both installs are
+#      (pulseaudio, pipewire, systemd), and every Recommends is installable; both installs are
 #      measured, packages and megabytes;
 #    - apt-get installs the package with its Depends alone, pulling the Japanese face and the libraries
 #      it needs and none of the build tools; the desktop entry's icon resolves to an image by the
@@ -35,7 +35,7 @@ set -E
 trap 'status=$?; echo "FAILED: line $LINENO: $BASH_COMMAND (status $status)" >&2; exit 1' ERR
 
 # What a default install must not bring: a sound server, and systemd as the init system.
-unwanted=(pulseaudio pipewire pipewire-pulse pipewire-bin systemd-sysv)
+unwanted=(pulseaudio pipewire pipewire-pulse pipewire-bin systemd systemd-sysv)
 
 # Build tools that must not come along with the game.
 build_only=(cmake ninja-build pkg-config qt6-base-dev libfontconfig-dev libcanberra-dev libglib2.0-dev g++ gcc
