@@ -170,17 +170,25 @@ inside_namespace() {
     [ ! -e "$root$path" ] || fail "dpkg -r left $path behind"
   done
 
-  local with options
+  # The two runs are independent, each on its own copy of the fresh root, so they run side by side.
+  say "piuparts, with Depends alone and with Recommends"
+  local with options pids=() failed=() index=0
   for with in --no-install-recommends --install-recommends; do
-    say "piuparts $with"
     options=()
     if [ $with = --install-recommends ]; then options=(--install-recommends); fi
-    # piuparts copies the fresh root for each run, so both start from the same system.
-    logged "piuparts$with" env TMPDIR="$work" timeout 600 piuparts --existing-chroot="$work/base" "${options[@]}" \
-      --distribution=bookworm --mirror="$mirror" --no-upgrade-test "$deb" ||
-      fail "piuparts $with found a fault (its log ends above)"
-    grep -m1 'PASS: All tests' "$logs/piuparts$with" || fail "piuparts $with did not report a pass"
+    logged "piuparts$with" env TMPDIR="$work" timeout 600 piuparts --existing-chroot="$work/base" \
+      "${options[@]}" --distribution=bookworm --mirror="$mirror" --no-upgrade-test "$deb" &
+    pids+=("$!")
   done
+  for with in --no-install-recommends --install-recommends; do
+    if wait "${pids[index]}" && grep -q 'PASS: All tests' "$logs/piuparts$with"; then
+      echo "piuparts $with: $(grep -m1 -o 'PASS: All tests.*' "$logs/piuparts$with")"
+    else
+      failed+=("$with")
+    fi
+    index=$((index + 1))
+  done
+  [ ${#failed[@]} -eq 0 ] || fail "piuparts ${failed[*]} found a fault (its log ends above)"
 }
 
 if [ "${1:-}" = --inside ]; then
