@@ -19,6 +19,8 @@ packages=(
   g++ cmake ninja-build pkg-config qt6-base-dev libfontconfig-dev libxcb1-dev libcanberra-dev
   fonts-ipafont-gothic qt6-wayland libcanberra0 libcanberra-pulse sound-theme-freedesktop
   libglib2.0-dev  # gio: the desktop's sound settings, through GSettings and the desktop portal
+  # the plain games icon that the game's icon name in the hicolor theme links to
+  adwaita-icon-theme
 )
 if [ "$mode" = test ]; then
   packages+=(
@@ -30,6 +32,8 @@ if [ "$mode" = test ]; then
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
     libglib2.0-bin dconf-gsettings-backend dconf-service gsettings-desktop-schemas  # the sound settings' store
     python3-dbusmock  # a desktop portal's Settings interface, mocked on a private session bus
+    # the package's install, remove and purge check, and the manual page rendered in every locale
+    piuparts man-db groff-base
   )
 fi
 

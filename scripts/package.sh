@@ -1,68 +1,99 @@
 #!/usr/bin/env bash
 # Builds the Debian package ayatile from the working tree and leaves it in a folder of its own.
-#   scripts/package.sh [OUT_DIR]        (default: build-package in the checkout, which git ignores)
-# The build runs in a temporary copy of the tracked and untracked-but-not-ignored files, so uncommitted
-# work is packaged and nothing is written beside the checkout. Prints the path of the .deb last.
+#   scripts/package.sh [--source] [OUT_DIR]   (default OUT_DIR: build-package in the tree, which git ignores)
+# --source builds the source package too (ayatile_VERSION.dsc, its tarball and ayatile_VERSION_source.changes)
+# before the binary one. The build runs in a temporary copy of the tree, so uncommitted work is packaged,
+# nothing is written beside the tree and the source package never holds .git or a build folder: in a git
+# checkout the copy is the tracked files and the untracked ones git does not ignore; in a tree without git
+# (an unpacked source package) it is every file but the build folders. The version is debian/changelog's.
+# Missing build tools are installed with apt-get (through sudo when not root). Prints the path of the .deb
+# last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:-$root/build-package}
 
 fail() {
   echo "package.sh: $*" >&2
   exit 1
 }
 
-command -v git >/dev/null || fail "git is missing; it lists the files to package (apt-get install git)"
-git -C "$root" rev-parse --git-dir >/dev/null ||
-  fail "git cannot read $root as a checkout; the files to package are the ones git tracks or would track"
+source_too=no
+if [ "${1:-}" = --source ]; then
+  source_too=yes
+  shift
+fi
+[ $# -le 1 ] || fail "usage: $0 [--source] [OUT_DIR]"
+out=${1:-$root/build-package}
 [ -f "$root/debian/control" ] || fail "no debian/control in $root"
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-as_root_or_say() {
-  # Runs an apt-get line when root; otherwise names it and stops, since a build without it cannot work.
-  if [ -z "$sudo" ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get "$@"
-  else
-    fail "missing build tools; run: sudo apt-get $*"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+fi
+apt() {
+  # Waits for another apt to let go of the lock instead of failing at once.
+  if [ ${#sudo[@]} -gt 0 ] && ! command -v sudo >/dev/null; then
+    fail "missing build tools, and no sudo to install them with; as root run: apt-get $*"
   fi
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+apt_updated=no
+apt_install() {
+  [ $apt_updated = yes ] || apt update -qq
+  apt_updated=yes
+  apt "$@"
 }
 
-# dpkg-buildpackage and dpkg-checkbuilddeps come with dpkg-dev; everything else is in Build-Depends.
+# dpkg-buildpackage, dpkg-checkbuilddeps and dpkg-parsechangelog come with dpkg-dev; everything else is in
+# Build-Depends.
 if ! command -v dpkg-checkbuilddeps >/dev/null || ! command -v dpkg-buildpackage >/dev/null; then
-  [ -z "$sudo" ] && apt-get update -qq
-  as_root_or_say install -y -qq --no-install-recommends dpkg-dev
+  apt_install install -y -qq --no-install-recommends dpkg-dev
 fi
 if ! unmet=$(cd "$root" && dpkg-checkbuilddeps 2>&1); then
   echo "$unmet" >&2
-  [ -z "$sudo" ] && apt-get update -qq
-  as_root_or_say build-dep -y -qq --no-install-recommends "$root"
+  apt_install build-dep -y -qq --no-install-recommends "$root"
   (cd "$root" && dpkg-checkbuilddeps) || fail "build dependencies are still missing"
 fi
 
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version) ||
+  fail "cannot read the version from debian/changelog"
+source_name=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Source)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/ayatile-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-src=$work/ayatile-1.00
-
-# The working tree as git sees it: tracked files that still exist, and new files that are not ignored.
+src=$work/$source_name-$version
 mkdir "$src"
-git -C "$root" ls-files -z --cached --others --exclude-standard |
-  (cd "$root" && while IFS= read -r -d '' file; do
-    if [ -e "$file" ] || [ -L "$file" ]; then printf '%s\0' "$file"; fi
-  done) |
-  tar -C "$root" --null --no-recursion -T - -cf - | tar -C "$src" -xf -
+
+# The files to package, NUL-separated and relative to the tree.
+list_files() {
+  if command -v git >/dev/null && [ -e "$root/.git" ] && git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+    # Tracked files that still exist, and new files that are not ignored.
+    git -C "$root" ls-files -z --cached --others --exclude-standard |
+      (cd "$root" && while IFS= read -r -d '' file; do
+        if [ -e "$file" ] || [ -L "$file" ]; then printf '%s\0' "$file"; fi
+      done)
+  else
+    (cd "$root" && find . \( -path ./.git -o -path './build*' -o -path ./.cache -o -name __pycache__ \) -prune \
+      -o \( -type f -o -type l \) -printf '%P\0')
+  fi
+}
+list_files | tar -C "$root" --null --no-recursion -T - -cf - | tar -C "$src" -xf -
 [ -f "$src/debian/rules" ] || fail "debian/rules is not in the copy: is debian/ ignored by git?"
 
+if [ $source_too = yes ]; then
+  echo "== building the source package $source_name $version in $work"
+  (cd "$src" && dpkg-buildpackage -S -us -uc -d)
+fi
 echo "== building the package in $work"
 (cd "$src" && dpkg-buildpackage -b -us -uc -Jauto)
 
-version=$(cd "$src" && dpkg-parsechangelog -S Version)
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-deb=ayatile_${version}_${arch}.deb
+deb=${source_name}_${version}_${arch}.deb
 [ -f "$work/$deb" ] || fail "the build left no $deb"
-for file in "$work"/*.deb "$work"/*.ddeb "$work"/*.buildinfo "$work"/*.changes; do
-  [ -e "$file" ] && mv -f "$file" "$out/"
+if [ $source_too = yes ]; then
+  [ -f "$work/${source_name}_${version}.dsc" ] || fail "the build left no ${source_name}_${version}.dsc"
+fi
+for file in "$work"/*.deb "$work"/*.ddeb "$work"/*.dsc "$work"/*.tar.* "$work"/*.buildinfo "$work"/*.changes; do
+  if [ -e "$file" ]; then mv -f "$file" "$out/"; fi
 done
 echo "$out/$deb"

@@ -37,7 +37,10 @@ echo "== address and undefined-behaviour sanitizers"
 echo "== fuzzing, a short run from the committed corpus"
 bash "$root/tests/fuzz/run-fuzz.sh" "${AYATILE_FUZZ_SECONDS:-10}"
 
-echo "== Debian package: built, checked by lintian, installed on a fresh Debian 12 root"
-bash "$root/scripts/package.sh" "$root/build-package"
+echo "== Debian package: built with its source package, checked by lintian, installed on a fresh Debian 12 root"
+bash "$root/scripts/package.sh" --source "$root/build-package"
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 # 77: skipped, for want of root on a developer's machine; on CI it fails instead.
-bash "$root/tests/package/install-test.sh" "$root/build-package/ayatile_1.00-1_amd64.deb" || [ $? -eq 77 ]
+bash "$root/tests/package/install-test.sh" "$root/build-package/ayatile_${version}_${arch}.deb" \
+  "$root/build-package/ayatile_${version}_source.changes" || [ $? -eq 77 ]
