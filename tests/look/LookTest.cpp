@@ -9,6 +9,7 @@
 // leave (ipa, noto or none), and the test checks the font list agrees before it trusts anything else.
 
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <memory>
@@ -25,11 +26,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QRegion>
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
 #include <QtMath>
 
+#include "app/CaptionLabel.h"
 #include "app/Form1.h"
 #include "app/Layout.h"
 #include "tests/support/FormFixture.h"
@@ -256,20 +259,6 @@ class Ink {
         return count;
     }
 
-    // The rows that hold ink where `other` has none, first and last; {-1, -1} when there are none.
-    std::pair<int, int> rowsInkedSince(const Ink& other) const {
-        std::pair<int, int> rows{-1, -1};
-        for (int y = 0; y < size_.height(); ++y) {
-            for (int x = 0; x < size_.width(); ++x) {
-                if (at(x, y) && !other.at(x, y)) {
-                    rows = {rows.first < 0 ? y : rows.first, y};
-                    break;
-                }
-            }
-        }
-        return rows;
-    }
-
   private:
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width()) +
@@ -288,12 +277,30 @@ struct PlacedAndGrown {
     int pixel = 1;  // device pixels to a pixel of the window
 };
 
+// The control with nothing stacked above it while `draw` runs, then back in its place among its siblings.
+template <typename Draw>
+auto drawnAlone(QWidget* widget, Draw&& draw) {
+    QWidget* justAbove = nullptr;
+    const QObjectList& siblings = widget->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(widget) + 1; i < siblings.size() && justAbove == nullptr; ++i) {
+        justAbove = qobject_cast<QWidget*>(siblings[i]);
+    }
+    widget->raise();
+    auto drawn = std::forward<Draw>(draw)();
+    if (justAbove != nullptr) {
+        widget->stackUnder(justAbove);
+    }
+    return drawn;
+}
+
 PlacedAndGrown drawPlacedAndGrown(QWidget* widget, const QString& text, const QMargins& room) {
     const QString before = captionOf(widget);
     const QRect placed = widget->geometry();
     Ink inPlace(widget, text);
+    // Alone: a label fits its caption around the controls over it, and grown it would reach some that do
+    // not lie over it as placed.
     widget->setGeometry(placed.marginsAdded(room));
-    Ink withRoom(widget, text);
+    Ink withRoom = drawnAlone(widget, [&] { return Ink(widget, text); });
     widget->setGeometry(placed);
     setCaptionOf(widget, before);
     const qreal ratio = widget->devicePixelRatioF();
@@ -369,46 +376,103 @@ QMargins roomFor(ControlId id, const QWidget* widget) {
     return {centred ? Room : 0, 0, Room, Room};
 }
 
-// The lines of the help panel, whose text may run on past its bottom edge: how many it shows whole, top
-// to bottom up to the first it cuts, and how many its text runs to. The panel, grown to hold the whole text,
-// is drawn with one character more at a time: the rows each one inks tell its line, and a character whose
-// ink lies more than half an em below the middle of the line so far starts the next line. (Lines of a
-// Japanese text may touch, so rows without ink do not part them.)
-struct PanelLines {
-    int whole = 0;
-    int all = 0;
-};
+// The characters of the help text that the window does not show whole: drawn in part or all below the
+// panel's bottom edge, or under the mail line and the help button that lie over its lower part. The panel's
+// text is drawn again with room to run on, in the font the panel draws it in: first whole, which must ink
+// the panel's own part as the panel does, then with one character more at a time, so that the pixels each
+// one adds tell where it lies.
+QString helpTextNotShown(const Form1& form) {
+    auto* panel = qobject_cast<CaptionLabel*>(form.control(Label(10)));
+    const QString text = panel->text();
+    const qreal ratio = panel->devicePixelRatioF();
+    const auto devicePixels = [ratio](const QRect& r) {
+        return QRect(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)),
+                     QSize(qRound(r.width() * ratio), qRound(r.height() * ratio)));
+    };
+    QRegion shown(devicePixels(panel->rect()));
+    for (ControlId above : {Label(15), Command(10)}) {
+        shown -= devicePixels(form.control(above)->geometry().translated(-panel->pos()));
+    }
 
-PanelLines linesOfHelpPanel(QWidget* panel) {
-    const QString text = captionOf(panel);
-    const QRect placed = panel->geometry();
-    const int height = qRound(placed.height() * panel->devicePixelRatioF());
-    const double em = QFontInfo(panel->font()).pixelSize() * panel->devicePixelRatioF();
-    panel->setGeometry(placed.adjusted(0, 0, 0, 600));
-    const QImage blank = Ink::blankPictureOf(panel);
-    std::vector<std::pair<int, int>> lines;  // first and last inked row of each
-    Ink before(panel, QString(), blank);
+    CaptionLabel withRoom(nullptr);
+    withRoom.setPalette(panel->palette());
+    withRoom.setAlignment(panel->alignment());
+    withRoom.setFont(panel->drawingFont());
+    withRoom.resize(panel->size() + QSize(0, 600));
+    const QImage blank = Ink::blankPictureOf(&withRoom);
+
+    const Ink inPlace(panel, text);
+    const Ink whole(&withRoom, text, blank);
+    const QRect own(QPoint(0, 0), inPlace.size());
+    if (inPlace.differencesFrom(whole, own, QPoint(0, 0)) != 0) {
+        return QStringLiteral("(the panel draws its text otherwise than with room to run on)");
+    }
+
+    QString notShown;
+    Ink before(&withRoom, QString(), blank);
     for (qsizetype k = 1; k <= text.size(); ++k) {
-        Ink now(panel, text.left(k), blank);
-        const auto [top, bottom] = now.rowsInkedSince(before);
-        if (top >= 0) {
-            const double middle = (top + bottom) / 2.0;
-            if (lines.empty() || middle > (lines.back().first + lines.back().second) / 2.0 + em / 2) {
-                lines.emplace_back(top, bottom);
-            } else {
-                lines.back() = {std::min(lines.back().first, top), std::max(lines.back().second, bottom)};
+        Ink now(&withRoom, text.left(k), blank);
+        bool hidden = false;
+        for (int y = 0; y < now.size().height() && !hidden; ++y) {
+            for (int x = 0; x < now.size().width() && !hidden; ++x) {
+                hidden = now.at(x, y) && !before.at(x, y) && !shown.contains(QPoint(x, y));
             }
+        }
+        if (hidden) {
+            notShown += text.at(k - 1);
         }
         before = std::move(now);
     }
-    panel->setGeometry(placed);
-    setCaptionOf(panel, text);
-
-    PanelLines counted{0, static_cast<int>(lines.size())};
-    while (counted.whole < counted.all && lines[static_cast<std::size_t>(counted.whole)].second < height) {
-        ++counted.whole;
+    // Whichever character a hidden pixel of the whole text belongs to, it is one too many.
+    for (int y = 0; y < whole.size().height() && notShown.isEmpty(); ++y) {
+        for (int x = 0; x < whole.size().width() && notShown.isEmpty(); ++x) {
+            if (whole.at(x, y) && !shown.contains(QPoint(x, y))) {
+                notShown = QStringLiteral("(the pixel at %1, %2)").arg(x).arg(y);
+            }
+        }
     }
-    return counted;
+    return notShown;
+}
+
+// How far a pixel has gone from the background towards the text colour, 0 to 1, on the channel where
+// the two differ most.
+double inkOf(QColor pixel, QColor back, QColor fore) {
+    const std::array<std::array<int, 3>, 3> channels{{{pixel.red(), back.red(), fore.red()},
+                                                      {pixel.green(), back.green(), fore.green()},
+                                                      {pixel.blue(), back.blue(), fore.blue()}}};
+    const auto widest = std::max_element(channels.begin(), channels.end(), [](const auto& a, const auto& b) {
+        return std::abs(a[2] - a[1]) < std::abs(b[2] - b[1]);
+    });
+    const auto& [seen, from, to] = *widest;
+    return to == from ? 0.0 : static_cast<double>(seen - from) / (to - from);
+}
+
+// Rows from `top` to `bottom` (device pixels) where `label` draws some pixel at least half in its text
+// colour.
+QList<int> rowsHalfInked(QWidget* label, int top, int bottom) {
+    const QImage picture = pictureOf(label);
+    const QColor back = label->palette().color(label->backgroundRole());
+    const QColor fore = label->palette().color(label->foregroundRole());
+    QList<int> rows;
+    for (int y = std::max(top, 0); y <= std::min(bottom, picture.height() - 1); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (inkOf(picture.pixelColor(x, y), back, fore) >= 0.5) {
+                rows << y;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// A run of capital H, whose feet stand on the baseline in every face, `count` of them with blanks between
+// to wrap at.
+QString capitalHs(int count) {
+    QStringList hs;
+    for (int i = 0; i < count; ++i) {
+        hs << QStringLiteral("H");
+    }
+    return hs.join(QLatin1Char(' '));
 }
 
 // Japanese faces the font list may hold under each set of font folders the tests are run with.
@@ -545,38 +609,53 @@ class LookTest : public QObject {
                                                     QFontInfo(widget->font()).family(), cut)));
     }
 
-    // The help panel may run on past its bottom edge, which the mail line and the help button cover in
-    // part anyway. The run in the game's stand-in face IPAPGothic records how many lines it shows whole;
-    // every other face must show as many.
-    void recordHelpPanelLines() {
-        const QString path = qEnvironmentVariable("AYATILE_LOOK_HELP_LINES");
-        QVERIFY2(!path.isEmpty(), "AYATILE_LOOK_HELP_LINES names no file to record the count in");
-        const PanelLines lines = linesOfHelpPanel(form_->control(Label(10)));
-        qInfo("the help panel shows %d of its %d lines whole", lines.whole, lines.all);
-        QVERIFY2(lines.whole > 0,
-                 qPrintable(QStringLiteral("%1 of %2 lines whole").arg(lines.whole).arg(lines.all)));
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-        QVERIFY(file.write(QByteArray::number(lines.whole)) > 0);
+    // The help panel shows all of its text, in any Japanese Gothic: a face wider than the game's own is
+    // drawn just condensed enough that nothing runs past the bottom edge or under the mail line and the
+    // help button.
+    void helpPanelShowsItsWholeText() { QCOMPARE(helpTextNotShown(*form_), QString()); }
+
+    // Every line of a caption stands on the baseline of the game's own face, whose ascent is 880 of its
+    // 1024 units: one em per line from the top, each baseline 0.859375 em below the top of its line,
+    // rounded to a pixel. The feet of a run of H show where it lies: the lowest row they ink.
+    void linesStandOnTheDesignBaseline_data() {
+        QTest::addColumn<int>("label");
+        QTest::addColumn<int>("em");
+        QTest::addColumn<int>("baseline");  // pixels below the top of each line
+        QTest::addColumn<int>("lines");     // lines the test looks at
+        QTest::newRow("Label10, 11.25 pt, wrapped") << 10 << 15 << 13 << 3;
+        QTest::newRow("Label8, 18 pt") << 8 << 24 << 21 << 1;
+        QTest::newRow("Label12, 20.25 pt") << 12 << 27 << 23 << 1;
     }
 
-    void helpPanelShowsAsManyLines() {
-        const QString path = qEnvironmentVariable("AYATILE_LOOK_HELP_LINES");
-        QFile file(path);
-        QVERIFY2(
-            !path.isEmpty() && file.open(QIODevice::ReadOnly),
-            qPrintable(QStringLiteral("no count of the help panel's lines recorded at \"%1\"").arg(path)));
-        bool read = false;
-        const int recorded = file.readAll().trimmed().toInt(&read);
-        QVERIFY2(read, qPrintable(path));
-        const PanelLines lines = linesOfHelpPanel(form_->control(Label(10)));
-        QVERIFY2(
-            lines.whole >= recorded,
-            qPrintable(QStringLiteral("the help panel shows %1 of its %2 lines whole in %3, %4 in IPAPGothic")
-                           .arg(lines.whole)
-                           .arg(lines.all)
-                           .arg(QFontInfo(form_->control(Label(10))->font()).family())
-                           .arg(recorded)));
+    void linesStandOnTheDesignBaseline() {
+        QFETCH(int, label);
+        QFETCH(int, em);
+        QFETCH(int, baseline);
+        QFETCH(int, lines);
+        QWidget* widget = form_->control(Label(label));
+        const int ratio = qRound(widget->devicePixelRatioF());
+        const QString caption = captionOf(widget);
+        setCaptionOf(widget, capitalHs(lines == 1 ? 3 : 60));
+        for (int line = 0; line < lines; ++line) {
+            const int top = line * em * ratio;
+            const QList<int> inked = rowsHalfInked(widget, top, top + em * ratio - 1);
+            QVERIFY2(!inked.isEmpty(), qPrintable(QStringLiteral("line %1 holds no ink").arg(line + 1)));
+            QCOMPARE(inked.back(), top + baseline * ratio - 1);
+        }
+        setCaptionOf(widget, caption);
+    }
+
+    // A caption that runs on past the bottom edge shows the top of the line the edge cuts through: the
+    // help panel, 13 lines and 6 pixels high, shows the upper part of the fourteenth line's capitals.
+    void aPartlyShownLastLineIsDrawn() {
+        QWidget* panel = form_->control(Label(10));
+        const int ratio = qRound(panel->devicePixelRatioF());
+        QCOMPARE(panel->height(), 13 * 15 + 6);
+        const QString caption = captionOf(panel);
+        setCaptionOf(panel, capitalHs(500));
+        const QList<int> inked = rowsHalfInked(panel, 13 * 15 * ratio, panel->height() * ratio - 1);
+        setCaptionOf(panel, caption);
+        QVERIFY2(!inked.isEmpty(), "nothing of the fourteenth line is drawn");
     }
 
     // The window is the same pixel for pixel in every locale: one run records its picture, the runs in
