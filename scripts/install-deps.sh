@@ -27,6 +27,8 @@ if [ "$mode" = test ]; then
     desktop-file-utils appstream
     debhelper dpkg-dev lintian debootstrap
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
+    # Qt's GTK platform theme: the look tests draw the window under a dark GTK theme.
+    qt6-gtk-platformtheme
   )
 fi
 

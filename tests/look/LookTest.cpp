@@ -1,8 +1,10 @@
 // How the window looks on a given machine: every text it can show is drawn in a Japanese Gothic face that
 // has a glyph for every character (no boxes of missing glyphs); every line of every caption lies whole
-// inside its control, whichever Japanese Gothic is installed; the window is the same pixel for pixel in
-// every locale; and at a scale factor of 2 the window is twice the size, with every control in the same
-// relative place, drawn afresh at the finer resolution rather than blown up from a bitmap.
+// inside its control, whichever Japanese Gothic is installed, and the help panel shows all of its text;
+// the lines of a caption stand on the game's own baseline; the window is the same pixel for pixel in every
+// locale, in every style and under a dark desktop scheme; and at a scale factor of 2 the window is twice
+// the size, with every control in the same relative place, drawn afresh at the finer resolution rather
+// than blown up from a bitmap.
 //
 // The machine is described by the environment the tests run in (see CMakeLists.txt): the locale, and
 // through FONTCONFIG_FILE which font folders there are. AYATILE_LOOK_FACES says which faces that should
@@ -21,12 +23,15 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRawFont>
 #include <QRegion>
+#include <QStyle>
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
@@ -35,6 +40,7 @@
 #include "app/CaptionLabel.h"
 #include "app/Form1.h"
 #include "app/Layout.h"
+#include "app/LightPalette.h"
 #include "tests/support/FormFixture.h"
 
 using namespace ayatile::app;
@@ -498,6 +504,9 @@ class LookTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Form1> form_;
+    // A bare window's background and a bare text box's, as the desktop's scheme draws them.
+    QColor bareWindow_;
+    QColor bareBox_;
 
   private slots:
     void initTestCase() {
@@ -523,6 +532,14 @@ class LookTest : public QObject {
                         .arg(faces, japanese.join(QStringLiteral(", ")),
                              qEnvironmentVariable("FONTCONFIG_FILE"))));
         }
+
+        // Before the game's window exists, which puts its own palette on the whole application.
+        QWidget bare;
+        bare.resize(40, 40);
+        bareWindow_ = pictureOf(&bare).pixelColor(20, 20);
+        QLineEdit bareBox;
+        bareBox.resize(60, 24);
+        bareBox_ = pictureOf(&bareBox).pixelColor(30, 12);
 
         form_ = std::make_unique<Form1>();
         form_->setBeeper([] {});
@@ -656,6 +673,52 @@ class LookTest : public QObject {
         const QList<int> inked = rowsHalfInked(panel, 13 * 15 * ratio, panel->height() * ratio - 1);
         setCaptionOf(panel, caption);
         QVERIFY2(!inked.isEmpty(), "nothing of the fourteenth line is drawn");
+    }
+
+    // Run under a desktop whose scheme AYATILE_LOOK_SCHEME says is dark or light: a bare window and text
+    // box show that scheme. So the window's picture, the same under both, cannot be so by chance.
+    void bareWindowTakesTheDesktopsScheme() {
+        const QString scheme = qEnvironmentVariable("AYATILE_LOOK_SCHEME");
+        QVERIFY2(scheme == QStringLiteral("dark") || scheme == QStringLiteral("light"),
+                 "AYATILE_LOOK_SCHEME says neither dark nor light");
+        for (const QColor& seen : {bareWindow_, bareBox_}) {
+            QVERIFY2((qGray(seen.rgb()) < 128) == (scheme == QStringLiteral("dark")),
+                     qPrintable(QStringLiteral("a bare window shows %1 under a %2 scheme (platform theme "
+                                               "\"%3\", style %4)")
+                                    .arg(seen.name(), scheme, qEnvironmentVariable("QT_QPA_PLATFORMTHEME"),
+                                         QApplication::style()->name())));
+        }
+    }
+
+    // The number box's context menu is a window of its own, which the game's window does not hand its
+    // palette down to: it is drawn in the light palette and the same style all the same.
+    void numberBoxMenuIsLight() {
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        auto* box = qobject_cast<QLineEdit*>(form_->control(Text(1)));
+        const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+        const QPalette light = lightPalette();
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto g = static_cast<QPalette::ColorGroup>(group);
+                const auto r = static_cast<QPalette::ColorRole>(role);
+                QVERIFY2(menu->palette().color(g, r) == light.color(g, r),
+                         qPrintable(QStringLiteral("group %1, role %2: %3")
+                                        .arg(group)
+                                        .arg(role)
+                                        .arg(menu->palette().color(g, r).name())));
+            }
+        }
+        menu->adjustSize();
+        const QImage picture = pictureOf(menu.get());
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                ++counts[picture.pixel(x, y)];
+            }
+        }
+        const QRgb background =
+            std::max_element(counts.begin(), counts.end(), [](int a, int b) { return a < b; }).key();
+        QVERIFY2(qGray(background) > 200, qPrintable(QColor(background).name()));
     }
 
     // The window is the same pixel for pixel in every locale: one run records its picture, the runs in
