@@ -385,8 +385,8 @@ QMargins roomFor(ControlId id, const QWidget* widget) {
 // The characters of the help text that the window does not show whole: drawn in part or all below the
 // panel's bottom edge, or under the mail line and the help button that lie over its lower part. The panel's
 // text is drawn again with room to run on, in the font the panel draws it in: first whole, which must ink
-// the panel's own part as the panel does, then with one character more at a time, so that the pixels each
-// one adds tell where it lies.
+// the panel's own part as the panel does; then, where some of its ink lies hidden, with one character more
+// at a time, so that the pixels each one adds tell which characters are lost.
 QString helpTextNotShown(const Form1& form) {
     auto* panel = qobject_cast<CaptionLabel*>(form.control(Label(10)));
     const QString text = panel->text();
@@ -414,30 +414,31 @@ QString helpTextNotShown(const Form1& form) {
         return QStringLiteral("(the panel draws its text otherwise than with room to run on)");
     }
 
-    QString notShown;
-    Ink before(&withRoom, QString(), blank);
-    for (qsizetype k = 1; k <= text.size(); ++k) {
-        Ink now(&withRoom, text.left(k), blank);
-        bool hidden = false;
-        for (int y = 0; y < now.size().height() && !hidden; ++y) {
-            for (int x = 0; x < now.size().width() && !hidden; ++x) {
-                hidden = now.at(x, y) && !before.at(x, y) && !shown.contains(QPoint(x, y));
+    const auto hidden = [&shown](const Ink& ink, const Ink& before) {
+        for (int y = 0; y < ink.size().height(); ++y) {
+            for (int x = 0; x < ink.size().width(); ++x) {
+                if (ink.at(x, y) && !before.at(x, y) && !shown.contains(QPoint(x, y))) {
+                    return true;
+                }
             }
         }
-        if (hidden) {
+        return false;
+    };
+    const Ink none(&withRoom, QString(), blank);
+    if (!hidden(whole, none)) {
+        return {};
+    }
+    // Which characters they are, for the message.
+    QString notShown;
+    Ink before = none;
+    for (qsizetype k = 1; k <= text.size(); ++k) {
+        Ink now(&withRoom, text.left(k), blank);
+        if (hidden(now, before)) {
             notShown += text.at(k - 1);
         }
         before = std::move(now);
     }
-    // Whichever character a hidden pixel of the whole text belongs to, it is one too many.
-    for (int y = 0; y < whole.size().height() && notShown.isEmpty(); ++y) {
-        for (int x = 0; x < whole.size().width() && notShown.isEmpty(); ++x) {
-            if (whole.at(x, y) && !shown.contains(QPoint(x, y))) {
-                notShown = QStringLiteral("(the pixel at %1, %2)").arg(x).arg(y);
-            }
-        }
-    }
-    return notShown;
+    return notShown.isEmpty() ? QStringLiteral("(ink of no one character)") : notShown;
 }
 
 // How far a pixel has gone from the background towards the text colour, 0 to 1, on the channel where
@@ -453,7 +454,7 @@ double inkOf(QColor pixel, QColor back, QColor fore) {
     return to == from ? 0.0 : static_cast<double>(seen - from) / (to - from);
 }
 
-// Rows from `top` to `bottom` (device pixels) where `label` draws some pixel at least half in its text
+// Rows from `top` to `bottom` where `label` draws some pixel at least half in its text
 // colour.
 QList<int> rowsHalfInked(QWidget* label, int top, int bottom) {
     const QImage picture = pictureOf(label);
@@ -650,14 +651,14 @@ class LookTest : public QObject {
         QFETCH(int, baseline);
         QFETCH(int, lines);
         QWidget* widget = form_->control(Label(label));
-        const int ratio = qRound(widget->devicePixelRatioF());
+        QCOMPARE(widget->devicePixelRatioF(), 1.0);  // pixels of the window as the rows counted
         const QString caption = captionOf(widget);
         setCaptionOf(widget, capitalHs(lines == 1 ? 3 : 60));
         for (int line = 0; line < lines; ++line) {
-            const int top = line * em * ratio;
-            const QList<int> inked = rowsHalfInked(widget, top, top + em * ratio - 1);
+            const int top = line * em;
+            const QList<int> inked = rowsHalfInked(widget, top, top + em - 1);
             QVERIFY2(!inked.isEmpty(), qPrintable(QStringLiteral("line %1 holds no ink").arg(line + 1)));
-            QCOMPARE(inked.back(), top + baseline * ratio - 1);
+            QCOMPARE(inked.back(), top + baseline - 1);
         }
         setCaptionOf(widget, caption);
     }
@@ -666,11 +667,11 @@ class LookTest : public QObject {
     // help panel, 13 lines and 6 pixels high, shows the upper part of the fourteenth line's capitals.
     void aPartlyShownLastLineIsDrawn() {
         QWidget* panel = form_->control(Label(10));
-        const int ratio = qRound(panel->devicePixelRatioF());
+        QCOMPARE(panel->devicePixelRatioF(), 1.0);
         QCOMPARE(panel->height(), 13 * 15 + 6);
         const QString caption = captionOf(panel);
         setCaptionOf(panel, capitalHs(500));
-        const QList<int> inked = rowsHalfInked(panel, 13 * 15 * ratio, panel->height() * ratio - 1);
+        const QList<int> inked = rowsHalfInked(panel, 13 * 15, panel->height() - 1);
         setCaptionOf(panel, caption);
         QVERIFY2(!inked.isEmpty(), "nothing of the fourteenth line is drawn");
     }
