@@ -630,7 +630,11 @@ class LookTest : public QObject {
     // The help panel shows all of its text, in any Japanese Gothic: a face wider than the game's own is
     // drawn just condensed enough that nothing runs past the bottom edge or under the mail line and the
     // help button.
-    void helpPanelShowsItsWholeText() { QCOMPARE(helpTextNotShown(*form_), QString()); }
+    void helpPanelShowsItsWholeText() {
+        const QString lost = helpTextNotShown(*form_);
+        const QString face = QFontInfo(form_->control(Label(10))->font()).family();
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("not shown whole in %1: %2").arg(face, lost)));
+    }
 
     // Every line of a caption stands on the baseline of the game's own face, whose ascent is 880 of its
     // 1024 units: one em per line from the top, each baseline 0.859375 em below the top of its line,
