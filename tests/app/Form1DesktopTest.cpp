@@ -1,14 +1,19 @@
 // What the window does where desktops differ: where it opens on small screens, the palette it keeps under a
 // dark colour scheme, and double clicks, which players make out of habit.
 
+#include <memory>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 
+#include "app/LightPalette.h"
 #include "app/WindowPlacement.h"
 #include "tests/support/FormFixture.h"
 
@@ -119,6 +124,26 @@ class Form1DesktopTest : public QObject {
         QFETCH(QRect, available);
         QFETCH(QPoint, place);
         QCOMPARE(ayatile::app::placeOnScreen(QRect(94, 101, 668, 696), available), place);
+    }
+
+    // The window's palette sets every colour of every group, so that nothing of a desktop's scheme shows
+    // through, and they are Fusion's own light colours, as Fusion draws where no desktop has a say.
+    void lightPaletteSetsEveryColour() {
+        const QPalette light = lightPalette();
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QPalette fusionsOwn = fusion->standardPalette();
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto g = static_cast<QPalette::ColorGroup>(group);
+                const auto r = static_cast<QPalette::ColorRole>(role);
+                const QString where = QStringLiteral("group %1, role %2").arg(group).arg(role);
+                QVERIFY2(light.isBrushSet(g, r), qPrintable(where));
+                QVERIFY2(light.color(g, r).rgba() == fusionsOwn.color(g, r).rgba(),
+                         qPrintable(where + QStringLiteral(": %1, Fusion's %2")
+                                                .arg(light.color(g, r).name(QColor::HexArgb),
+                                                     fusionsOwn.color(g, r).name(QColor::HexArgb))));
+            }
+        }
     }
 
     // A dark scheme handed to the application, before the window is made or while it is shown, changes
