@@ -11,7 +11,7 @@ namespace ayatile::app {
 // within the width, cut off at the edges. Lines follow each other one em apart and sit on the baseline of
 // the game's own face, whatever face draws them: a face with a taller line gap (Noto Sans CJK has half an
 // em more) would otherwise push the last lines of a caption out of its label. A face wider than the game's
-// own would push them out too: there the caption is set just closer enough to show whole again.
+// own would push them out too: there its letters are drawn just narrow enough for it to show whole again.
 class CaptionLabel : public QLabel {
     Q_OBJECT
 

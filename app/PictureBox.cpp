@@ -8,6 +8,15 @@
 
 namespace ayatile::app {
 
+namespace {
+
+// The box the last press went to: only a second press on that same box can end a double click. The
+// toolkit pairs two quick presses a few pixels apart whatever lies under them, and across the seam of two
+// cells they are two clicks on two cells.
+const PictureBox* lastPressed = nullptr;
+
+}  // namespace
+
 QColor toQColor(Colour colour, const QPalette& palette) {
     if (colour == DefaultBoxColour) {
         return palette.color(QPalette::Button);
@@ -37,15 +46,6 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(rect(), fillColour());
     qDrawShadePanel(&painter, rect(), palette(), /*sunken=*/true, /*lineWidth=*/1);
 }
-
-namespace {
-
-// The box the last press went to: only a second press on that same box can end a double click. The
-// toolkit pairs two quick presses a few pixels apart whatever lies under them, and across the seam of two
-// cells they are two clicks on two cells.
-const PictureBox* lastPressed = nullptr;
-
-}  // namespace
 
 PictureBox::~PictureBox() {
     if (lastPressed == this) {
