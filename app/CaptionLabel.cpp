@@ -1,10 +1,15 @@
 #include "app/CaptionLabel.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
+
+#include "app/CondenseToFit.h"
 
 namespace ayatile::app {
 
@@ -14,6 +19,55 @@ namespace {
 // baseline lies this far below the top of each.
 constexpr double DesignAscent = 0.859375;
 
+// Lays the text out one line per em from the top, each line on the design's baseline, for as long as the
+// top of the next line lies above `bottom`.
+void layOut(QTextLayout& layout, const QTextOption& option, int width, int bottom) {
+    const QFont& face = layout.font();
+    const int em = face.pixelSize() > 0 ? face.pixelSize() : QFontInfo(face).pixelSize();
+    const double baseline = std::round(em * DesignAscent);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (int top = 0; top < bottom; top += em) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, top + baseline - line.ascent()));
+    }
+    layout.endLayout();
+}
+
+// The pixels a glyph covers by more than half: an outline that only grazes a pixel tints it, and hides
+// nothing of the character where another control covers that pixel.
+QRect inkedPixels(const QRectF& ink) {
+    return {QPoint(qRound(ink.left()), qRound(ink.top())),
+            QPoint(qRound(ink.right()) - 1, qRound(ink.bottom()) - 1)};
+}
+
+// Whether every character of the laid-out text is drawn whole within `shown`.
+bool inkLiesWithin(const QTextLayout& layout, const QRegion& shown) {
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun& run : runs) {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRect ink = inkedPixels(face.boundingRect(glyphs[i]).translated(positions[i]));
+            if (!ink.isEmpty() && !QRegion(ink).subtracted(shown).isEmpty()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+QTextOption optionOf(const QLabel& label) {
+    QTextOption option(label.alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    return option;
+}
+
 }  // namespace
 
 CaptionLabel::CaptionLabel(QWidget* parent) : QLabel(parent) {
@@ -22,26 +76,52 @@ CaptionLabel::CaptionLabel(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(true);
 }
 
-void CaptionLabel::paintEvent(QPaintEvent* /*event*/) {
-    const QFont& face = font();
-    const int em = face.pixelSize() > 0 ? face.pixelSize() : QFontInfo(face).pixelSize();
-    const double baseline = std::round(em * DesignAscent);
-
-    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
-    QTextLayout layout(text(), face, this);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    // Lines below the bottom edge would be cut off anyway; one partly shown line is drawn and clipped.
-    for (int top = 0; top < height(); top += em) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            break;
-        }
-        line.setLineWidth(width());
-        line.setPosition(QPointF(0, top + baseline - line.ascent()));
+// The label's rectangle less what the controls stacked above it cover. The seams of a pixel where
+// neighbouring controls overlap hold no caption and are left out. Above the top edge the tallest marks of
+// a face may reach a pixel out, where no closer setting would take them back: that is counted as shown.
+QRegion CaptionLabel::shownPart() const {
+    QRegion shown(rect().adjusted(0, -height(), 0, 0));
+    if (parentWidget() == nullptr) {
+        return shown;
     }
-    layout.endLayout();
+    // The parent's later children are stacked above the earlier ones.
+    bool above = false;
+    for (const QObject* child : parentWidget()->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (sibling == this) {
+            above = true;
+            continue;
+        }
+        if (!above || sibling == nullptr || sibling->isWindow() || sibling->isHidden()) {
+            continue;
+        }
+        const QRect covered = sibling->geometry().translated(-pos()).intersected(rect());
+        if (covered.width() > 1 && covered.height() > 1) {
+            shown -= covered;
+        }
+    }
+    return shown;
+}
+
+QFont CaptionLabel::drawingFont() const {
+    const QRegion shown = shownPart();
+    if (!fitted_ || fitted_->text != text() || fitted_->font != font() || fitted_->size != size() ||
+        fitted_->shown != shown) {
+        const QTextOption option = optionOf(*this);
+        const auto whole = [&](const QFont& candidate) {
+            QTextLayout layout(text(), candidate, const_cast<CaptionLabel*>(this));
+            layOut(layout, option, width(), std::numeric_limits<int>::max());
+            return inkLiesWithin(layout, shown);
+        };
+        fitted_ = Fitted{text(), font(), size(), shown, condensedToFit(font(), whole)};
+    }
+    return fitted_->drawing;
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* /*event*/) {
+    QTextLayout layout(text(), drawingFont(), this);
+    // Lines below the bottom edge would be cut off anyway; one partly shown line is drawn and clipped.
+    layOut(layout, optionOf(*this), width(), height());
 
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));

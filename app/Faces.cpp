@@ -1,11 +1,7 @@
 #include "app/Faces.h"
 
 #include <QFontDatabase>
-#include <QFontMetrics>
-#include <QLabel>
-#include <QPushButton>
-
-#include "app/PictureBox.h"
+#include <QStringList>
 
 namespace ayatile::app {
 
@@ -60,29 +56,6 @@ QFont fontOf(const FontChoice& choice) {
     font.setBold(choice.style == FontStyle::Bold);
     font.setItalic(choice.style == FontStyle::Italic);
     return font;
-}
-
-// Styles that shade a button's face would wash its colour out; a style sheet keeps it whole, on a raised
-// face that sinks when pressed.
-void paintButtonFace(QPushButton* button, Colour colour) {
-    const QString face = toQColor(colour, button->palette()).name();
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: black; border: 2px outset %1; }"
-                       "QPushButton:pressed { border-style: inset; }"
-                       "QPushButton:focus { border-color: palette(highlight); }")
-            .arg(face));
-}
-
-// "第　　　　問" is a little wider than its label in a Gothic face whose wide blank is a full em; drawn
-// slightly condensed it stays whole on its line instead of wrapping out of sight.
-void condenseToFit(QLabel* label) {
-    QFont font = label->font();
-    const int width = QFontMetrics(font).horizontalAdvance(label->text());
-    if (width <= label->width()) {
-        return;
-    }
-    font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * (label->width() - 1) / width);
-    label->setFont(font);
 }
 
 }  // namespace ayatile::app

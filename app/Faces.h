@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 #include "app/LayoutTypes.h"
-
-class QLabel;
-class QPushButton;
 
 namespace ayatile::app {
 
@@ -24,11 +22,5 @@ QFont fontOf(const FontChoice& choice);
 // the game's faces. Left to the desktop's default face, it would be whatever face fontconfig prefers for the
 // locale's language, and the window would look different under each locale.
 QFont windowFont();
-
-// A button with a back colour of its own shows that colour whole on a raised face.
-void paintButtonFace(QPushButton* button, Colour colour);
-
-// A one-line caption a little wider than its label is drawn slightly condensed, so that it stays whole.
-void condenseToFit(QLabel* label);
 
 }  // namespace ayatile::app

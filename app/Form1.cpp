@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QWindow>
 
 #include "app/AccessibleNames.h"
+#include "app/ButtonFace.h"
 #include "app/CaptionLabel.h"
+#include "app/CondenseToFit.h"
 #include "app/Faces.h"
+#include "app/LightPalette.h"
 #include "app/PictureBox.h"
 #include "app/SystemBeep.h"
 #include "app/WindowPlacement.h"
@@ -76,9 +78,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), beeper_(soundSystemBeep), timer
     setObjectName(QStringLiteral("Form1"));
     timer1_.setObjectName(QStringLiteral("Timer1"));
     setWindowTitle(qstringOf(Form1Window.title));
-    // The design's colours were chosen against a light background: a dark desktop scheme would leave the
-    // green and teal captions on dark grey. Every role is set, so later changes of the scheme pass it by.
-    setPalette(style()->standardPalette());
+    useLightLook(*this);
     setFont(windowFont());
     buildFromTable();
     applyStacking(*this);

@@ -127,7 +127,9 @@ inline constexpr int CellSize = 615;
 // a block, with a further 120 between blocks, so neighbours in a block overlap by 15 twips.
 inline constexpr std::array<int, BoardSide> CellOffsets{360, 960, 1560, 2280, 2880, 3480, 4200, 4800, 5400};
 
-inline constexpr int ChipInset = 120;  // from the top-left corner of the cell
+// A chip's place is measured from the inside of its cell, within the cell's thin sunken frame of a pixel.
+inline constexpr int CellFrame = 15;
+inline constexpr int ChipInset = 120;  // from the top-left corner of the inside of the cell
 inline constexpr int ChipSize = 375;
 
 // Picture6: horizontal lines, top to bottom. Picture5: vertical lines, in the rules' order (checked below).
@@ -235,7 +237,7 @@ constexpr std::array<ControlEntry, ControlCount> layoutTable() {
         table[n++] = {Picture1(k), CellOffsets[cellColumn(k)], CellOffsets[cellRow(k)], CellSize, CellSize};
     }
     for (int k = 0; k < CellCount; ++k) {
-        table[n++] = {Picture3(k), ChipInset, ChipInset, ChipSize, ChipSize};
+        table[n++] = {Picture3(k), CellFrame + ChipInset, CellFrame + ChipInset, ChipSize, ChipSize};
     }
     for (const auto& entry : BlockLineTable) {
         table[n++] = entry;

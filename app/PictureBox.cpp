@@ -8,6 +8,15 @@
 
 namespace ayatile::app {
 
+namespace {
+
+// The box the last press went to: only a second press on that same box can end a double click. The
+// toolkit pairs two quick presses a few pixels apart whatever lies under them, and across the seam of two
+// cells they are two clicks on two cells.
+const PictureBox* lastPressed = nullptr;
+
+}  // namespace
+
 QColor toQColor(Colour colour, const QPalette& palette) {
     if (colour == DefaultBoxColour) {
         return palette.color(QPalette::Button);
@@ -38,8 +47,15 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     qDrawShadePanel(&painter, rect(), palette(), /*sunken=*/true, /*lineWidth=*/1);
 }
 
+PictureBox::~PictureBox() {
+    if (lastPressed == this) {
+        lastPressed = nullptr;
+    }
+}
+
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    lastPressed = this;
     if (event->button() == Qt::LeftButton) {
         leftButtonDown_ = true;
     }
@@ -58,7 +74,11 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The toolkit would take this for a press; the release that follows it then finds no press to end.
+    if (lastPressed != this) {
+        mousePressEvent(event);
+        return;
+    }
+    // The second press of a double click on this box: the release that follows it finds no press to end.
     event->accept();
     leftButtonDown_ = false;
 }

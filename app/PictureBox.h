@@ -9,7 +9,8 @@ namespace ayatile::app {
 // A plain coloured rectangle with a thin sunken frame: a board cell, an answer chip, a block line, a palette
 // box or the selected-colour window. It raises MouseDown when a mouse button goes down on it and Click when
 // the left button that went down on it comes up again inside it, always in that order. The second press of a
-// double click raises neither: players double-click out of habit, and one click is what they mean. A shown
+// double click on the same box raises neither: players double-click out of habit, and one click is what
+// they mean. Two quick presses on two boxes are two presses, however close together. A shown
 // child box takes the clicks that land on it; a hidden one lets them through to its parent. It can take the
 // keyboard focus but answers no keys.
 class PictureBox : public QWidget {
@@ -17,6 +18,10 @@ class PictureBox : public QWidget {
 
   public:
     PictureBox(int index, QWidget* parent);
+    ~PictureBox() override;
+
+    PictureBox(const PictureBox&) = delete;
+    PictureBox& operator=(const PictureBox&) = delete;
 
     // The exact colour the game wrote; DefaultBoxColour until it writes one.
     Colour backColour() const { return backColour_; }

@@ -34,6 +34,8 @@ if [ "$mode" = test ]; then
     python3-dbusmock  # a desktop portal's Settings interface, mocked on a private session bus
     # the package's install, remove and purge check, and the manual page rendered in every locale
     piuparts man-db groff-base
+    # Qt's GTK platform theme: the look tests draw the window under a dark GTK theme.
+    qt6-gtk-platformtheme
   )
 fi
 

@@ -128,7 +128,8 @@ class Form1LayoutTest : public QObject {
 
         for (int k = 0; k < 81; ++k) {
             row(nameOfCell(k), form, {CellPixels.at(k % 9), CellPixels.at(k / 9), 41, 41}, {});
-            row(QStringLiteral("Picture3(%1)").arg(k), nameOfCell(k), {8, 8, 25, 25}, {});
+            // 8 px inside the cell's frame of a pixel.
+            row(QStringLiteral("Picture3(%1)").arg(k), nameOfCell(k), {9, 9, 25, 25}, {});
         }
         for (int n = 0; n < 4; ++n) {
             row(QStringLiteral("Picture6(%1)").arg(n), form, {24, 16 + 128 * n, 377, 9}, {});
@@ -327,6 +328,46 @@ class Form1LayoutTest : public QObject {
         // Seen on the window itself: the middle of a cell (its chip) and its rim.
         QCOMPARE(pixelAt(*shown_->form, {44, 44}), boxDefault);
         QCOMPARE(pixelAt(*shown_->form, {27, 44}), boxDefault);
+    }
+
+    // With the chips shown, each cell shows its own colour on 8 pixels (120 twips) between its frame and
+    // its chip, on the left and at the top, and 6 on the right and at the bottom: the chip's place is
+    // measured from the inside of the cell's frame. Seen along the middle row and column of the cell.
+    void chipsSitInsideTheirCellsFrame_data() {
+        QTest::addColumn<int>("cell");
+        for (int k : {0, 13, 40, 80}) {
+            QTest::addRow("Picture1(%d)", k) << k;
+        }
+    }
+
+    void chipsSitInsideTheirCellsFrame() {
+        QFETCH(int, cell);
+        ShownForm shown;
+        QVERIFY(QTest::qWaitForWindowExposed(shown.form.get()));
+        shown.clickCentreOf(Command(1));
+        shown.clickCentreOf(Command(2));
+        QVERIFY(shown.widget(Picture3(cell))->isVisible());
+        const QImage picture = shown.widget(Picture1(cell))->grab().toImage();
+        const QColor own = shownColour(shown.box(Picture1(cell))->backColour());
+        const int middle = picture.width() / 2;
+        QCOMPARE(picture.width(), 41);
+        // What the cell shows from each edge of its frame inwards: how many pixels of its own colour
+        // follow the frame's pixel before the chip begins.
+        const auto ownColourFrom = [&](QPoint edge, QPoint inwards) {
+            if (picture.pixelColor(edge) == own) {
+                return -1;  // no frame
+            }
+            int run = 0;
+            for (QPoint p = edge + inwards; picture.rect().contains(p) && picture.pixelColor(p) == own;
+                 p += inwards) {
+                ++run;
+            }
+            return run;
+        };
+        QCOMPARE(ownColourFrom({0, middle}, {1, 0}), 8);
+        QCOMPARE(ownColourFrom({middle, 0}, {0, 1}), 8);
+        QCOMPARE(ownColourFrom({40, middle}, {-1, 0}), 6);
+        QCOMPARE(ownColourFrom({middle, 40}, {0, -1}), 6);
     }
 
     // Where controls overlap, the one the stacking puts on top takes the point.

@@ -72,7 +72,7 @@ class Form1PlayTest : public QObject {
         QTest::addColumn<QPoint>("where");  // in the cell
         QTest::addColumn<bool>("judged");
         QTest::newRow("middle of a shown chip") << true << QPoint(20, 20) << false;
-        QTest::newRow("chip's corner") << true << QPoint(8, 8) << false;
+        QTest::newRow("chip's corner") << true << QPoint(9, 9) << false;
         QTest::newRow("rim beside a shown chip") << true << QPoint(3, 20) << true;
         QTest::newRow("rim below a shown chip") << true << QPoint(20, 36) << true;
         QTest::newRow("middle, chip hidden") << false << QPoint(20, 20) << true;

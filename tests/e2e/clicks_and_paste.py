@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Problem numbers pasted with the invisible or blank characters that other programs leave around a
 number, which set the problem all the same; and the speed of clicks on a cell: a double click is one
-placement, two clicks slower than a double click are two, with the bells counted. The game runs in a
+placement, two clicks slower than a double click are two, and two quick clicks on two neighbouring cells
+are one on each, with the bells counted. The game runs in a
 Japanese locale, where players paste from Japanese pages and input methods."""
 
 import sys
 import time
 
-from ayatile_e2e import (JAPANESE_LOCALE, SEASONS, BellCounter, Failure, Scenario, bank_dump, cell, centre_px,
-                         check, require_locale)
+from ayatile_e2e import (BLANK, JAPANESE_LOCALE, SEASONS, BellCounter, Failure, Scenario, bank_dump, cell,
+                         centre_px, check, rect_px, require_locale)
 from whole_game import read_board, reveal_answers, select_colour, set_problem
 
 # A line end from a copied line, a no-break space from a web page, a zero-width space, and the
@@ -49,7 +50,8 @@ def pasted_numbers(game, bank):
 
 def clicks_on_a_cell(game, bells):
     """On problem 12, set last: a double click with the right colour on a blank cell paints it with no
-    miss and no bell; two slow clicks are a right placement and a miss on the filled cell."""
+    miss and no bell; two slow clicks are a right placement and a miss on the filled cell. Returns the
+    board as read, its answers and the cells played."""
     givens = read_board(game, PALETTE, game.grab(), lambda k: centre_px(cell(k)))
     answers = reveal_answers(game, PALETTE, givens)
     blanks = [k for k in range(81) if givens[k] == 0]
@@ -76,6 +78,32 @@ def clicks_on_a_cell(game, bells):
     bells.expect(rung + 1, "two slow clicks with the right colour on a blank cell")
     shot = game.grab()
     check(shot.at(*centre_px(cell(slow))) == PALETTE[answers[slow] - 1], "the first of two slow clicks painted nothing")
+    return givens, answers, [double, slow]
+
+
+def quick_clicks_across_a_seam(game, bells, givens, answers, used):
+    """Two quick clicks 4 px apart, on either side of the seam of two blank cells of one block, are one
+    click on each: the first with the right colour paints its cell, the second, the wrong colour there,
+    is a miss with its bell. The toolkit takes them for a double click, which only a second press on the
+    same cell may be."""
+    pairs = [k for k in range(81) if k % 3 != 2 and givens[k] == givens[k + 1] == 0 and
+             not {k, k + 1} & set(used)]
+    check(pairs, "no two neighbouring blank cells of one block left on the board")
+    left = pairs[0]
+    select_colour(game, PALETTE, answers[left])
+    misses = int(game.read_text("Text2"))
+    rung = bells.count()
+    x0, y0 = game.origin
+    x, y, w, h = rect_px(cell(left))
+    # The right cell overlaps the left one by its first column, x + w - 1.
+    first, second = x + w - 3, x + w + 1
+    game.screen.run("xdotool", "mousemove", str(x0 + first), str(y0 + y + h // 2), "mousedown", "1",
+                    "mouseup", "1", "sleep", "0.1", "mousemove", str(x0 + second), str(y0 + y + h // 2),
+                    "mousedown", "1", "mouseup", "1")
+    game.wait_for_colour(centre_px(cell(left)), PALETTE[answers[left] - 1], "the first of the two cells")
+    game.wait_for_text("Text2", str(misses + 1), "the click on the second cell to be a miss")
+    bells.expect(rung + 1, "a right placement and then a miss on the next cell")
+    check(game.grab().at(*centre_px(cell(left + 1))) == BLANK, "the second cell was painted")
 
 
 def clicks_and_paste(scenario):
@@ -84,7 +112,8 @@ def clicks_and_paste(scenario):
     bells = BellCounter(scenario.screen.display)
     try:
         pasted_numbers(game, bank)
-        clicks_on_a_cell(game, bells)
+        board_read = clicks_on_a_cell(game, bells)
+        quick_clicks_across_a_seam(game, bells, *board_read)
     finally:
         bells.close()
     status = game.close_window()

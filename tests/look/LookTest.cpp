@@ -1,14 +1,17 @@
 // How the window looks on a given machine: every text it can show is drawn in a Japanese Gothic face that
 // has a glyph for every character (no boxes of missing glyphs); every line of every caption lies whole
-// inside its control, whichever Japanese Gothic is installed; the window is the same pixel for pixel in
-// every locale; and at a scale factor of 2 the window is twice the size, with every control in the same
-// relative place, drawn afresh at the finer resolution rather than blown up from a bitmap.
+// inside its control, whichever Japanese Gothic is installed, and the help panel shows all of its text;
+// the lines of a caption stand on the game's own baseline; the window is the same pixel for pixel in every
+// locale, in every style and under a dark desktop scheme; and at a scale factor of 2 the window is twice
+// the size, with every control in the same relative place, drawn afresh at the finer resolution rather
+// than blown up from a bitmap.
 //
 // The machine is described by the environment the tests run in (see CMakeLists.txt): the locale, and
 // through FONTCONFIG_FILE which font folders there are. AYATILE_LOOK_FACES says which faces that should
 // leave (ipa, noto or none), and the test checks the font list agrees before it trusts anything else.
 
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <memory>
@@ -20,18 +23,24 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRawFont>
+#include <QRegion>
+#include <QStyle>
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
 #include <QtMath>
 
+#include "app/CaptionLabel.h"
 #include "app/Form1.h"
 #include "app/Layout.h"
+#include "app/LightPalette.h"
 #include "tests/support/FormFixture.h"
 
 using namespace ayatile::app;
@@ -256,20 +265,6 @@ class Ink {
         return count;
     }
 
-    // The rows that hold ink where `other` has none, first and last; {-1, -1} when there are none.
-    std::pair<int, int> rowsInkedSince(const Ink& other) const {
-        std::pair<int, int> rows{-1, -1};
-        for (int y = 0; y < size_.height(); ++y) {
-            for (int x = 0; x < size_.width(); ++x) {
-                if (at(x, y) && !other.at(x, y)) {
-                    rows = {rows.first < 0 ? y : rows.first, y};
-                    break;
-                }
-            }
-        }
-        return rows;
-    }
-
   private:
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width()) +
@@ -288,12 +283,30 @@ struct PlacedAndGrown {
     int pixel = 1;  // device pixels to a pixel of the window
 };
 
+// The control with nothing stacked above it while `draw` runs, then back in its place among its siblings.
+template <typename Draw>
+auto drawnAlone(QWidget* widget, Draw&& draw) {
+    QWidget* justAbove = nullptr;
+    const QObjectList& siblings = widget->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(widget) + 1; i < siblings.size() && justAbove == nullptr; ++i) {
+        justAbove = qobject_cast<QWidget*>(siblings[i]);
+    }
+    widget->raise();
+    auto drawn = std::forward<Draw>(draw)();
+    if (justAbove != nullptr) {
+        widget->stackUnder(justAbove);
+    }
+    return drawn;
+}
+
 PlacedAndGrown drawPlacedAndGrown(QWidget* widget, const QString& text, const QMargins& room) {
     const QString before = captionOf(widget);
     const QRect placed = widget->geometry();
     Ink inPlace(widget, text);
+    // Alone: a label fits its caption around the controls over it, and grown it would reach some that do
+    // not lie over it as placed.
     widget->setGeometry(placed.marginsAdded(room));
-    Ink withRoom(widget, text);
+    Ink withRoom = drawnAlone(widget, [&] { return Ink(widget, text); });
     widget->setGeometry(placed);
     setCaptionOf(widget, before);
     const qreal ratio = widget->devicePixelRatioF();
@@ -369,46 +382,104 @@ QMargins roomFor(ControlId id, const QWidget* widget) {
     return {centred ? Room : 0, 0, Room, Room};
 }
 
-// The lines of the help panel, whose text may run on past its bottom edge: how many it shows whole, top
-// to bottom up to the first it cuts, and how many its text runs to. The panel, grown to hold the whole text,
-// is drawn with one character more at a time: the rows each one inks tell its line, and a character whose
-// ink lies more than half an em below the middle of the line so far starts the next line. (Lines of a
-// Japanese text may touch, so rows without ink do not part them.)
-struct PanelLines {
-    int whole = 0;
-    int all = 0;
-};
+// The characters of the help text that the window does not show whole: drawn in part or all below the
+// panel's bottom edge, or under the mail line and the help button that lie over its lower part. The panel's
+// text is drawn again with room to run on, in the font the panel draws it in: first whole, which must ink
+// the panel's own part as the panel does; then, where some of its ink lies hidden, with one character more
+// at a time, so that the pixels each one adds tell which characters are lost.
+QString helpTextNotShown(const Form1& form) {
+    auto* panel = qobject_cast<CaptionLabel*>(form.control(Label(10)));
+    const QString text = panel->text();
+    const qreal ratio = panel->devicePixelRatioF();
+    const auto devicePixels = [ratio](const QRect& r) {
+        return QRect(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)),
+                     QSize(qRound(r.width() * ratio), qRound(r.height() * ratio)));
+    };
+    QRegion shown(devicePixels(panel->rect()));
+    for (ControlId above : {Label(15), Command(10)}) {
+        shown -= devicePixels(form.control(above)->geometry().translated(-panel->pos()));
+    }
 
-PanelLines linesOfHelpPanel(QWidget* panel) {
-    const QString text = captionOf(panel);
-    const QRect placed = panel->geometry();
-    const int height = qRound(placed.height() * panel->devicePixelRatioF());
-    const double em = QFontInfo(panel->font()).pixelSize() * panel->devicePixelRatioF();
-    panel->setGeometry(placed.adjusted(0, 0, 0, 600));
-    const QImage blank = Ink::blankPictureOf(panel);
-    std::vector<std::pair<int, int>> lines;  // first and last inked row of each
-    Ink before(panel, QString(), blank);
-    for (qsizetype k = 1; k <= text.size(); ++k) {
-        Ink now(panel, text.left(k), blank);
-        const auto [top, bottom] = now.rowsInkedSince(before);
-        if (top >= 0) {
-            const double middle = (top + bottom) / 2.0;
-            if (lines.empty() || middle > (lines.back().first + lines.back().second) / 2.0 + em / 2) {
-                lines.emplace_back(top, bottom);
-            } else {
-                lines.back() = {std::min(lines.back().first, top), std::max(lines.back().second, bottom)};
+    CaptionLabel withRoom(nullptr);
+    withRoom.setPalette(panel->palette());
+    withRoom.setAlignment(panel->alignment());
+    withRoom.setFont(panel->drawingFont());
+    withRoom.resize(panel->size() + QSize(0, 600));
+    const QImage blank = Ink::blankPictureOf(&withRoom);
+
+    const Ink inPlace(panel, text);
+    const Ink whole(&withRoom, text, blank);
+    const QRect own(QPoint(0, 0), inPlace.size());
+    if (inPlace.differencesFrom(whole, own, QPoint(0, 0)) != 0) {
+        return QStringLiteral("(the panel draws its text otherwise than with room to run on)");
+    }
+
+    const auto hidden = [&shown](const Ink& ink, const Ink& before) {
+        for (int y = 0; y < ink.size().height(); ++y) {
+            for (int x = 0; x < ink.size().width(); ++x) {
+                if (ink.at(x, y) && !before.at(x, y) && !shown.contains(QPoint(x, y))) {
+                    return true;
+                }
             }
+        }
+        return false;
+    };
+    const Ink none(&withRoom, QString(), blank);
+    if (!hidden(whole, none)) {
+        return {};
+    }
+    // Which characters they are, for the message.
+    QString notShown;
+    Ink before = none;
+    for (qsizetype k = 1; k <= text.size(); ++k) {
+        Ink now(&withRoom, text.left(k), blank);
+        if (hidden(now, before)) {
+            notShown += text.at(k - 1);
         }
         before = std::move(now);
     }
-    panel->setGeometry(placed);
-    setCaptionOf(panel, text);
+    return notShown.isEmpty() ? QStringLiteral("(ink of no one character)") : notShown;
+}
 
-    PanelLines counted{0, static_cast<int>(lines.size())};
-    while (counted.whole < counted.all && lines[static_cast<std::size_t>(counted.whole)].second < height) {
-        ++counted.whole;
+// How far a pixel has gone from the background towards the text colour, 0 to 1, on the channel where
+// the two differ most.
+double inkOf(QColor pixel, QColor back, QColor fore) {
+    const std::array<std::array<int, 3>, 3> channels{{{pixel.red(), back.red(), fore.red()},
+                                                      {pixel.green(), back.green(), fore.green()},
+                                                      {pixel.blue(), back.blue(), fore.blue()}}};
+    const auto widest = std::max_element(channels.begin(), channels.end(), [](const auto& a, const auto& b) {
+        return std::abs(a[2] - a[1]) < std::abs(b[2] - b[1]);
+    });
+    const auto& [seen, from, to] = *widest;
+    return to == from ? 0.0 : static_cast<double>(seen - from) / (to - from);
+}
+
+// Rows from `top` to `bottom` where `label` draws some pixel at least half in its text
+// colour.
+QList<int> rowsHalfInked(QWidget* label, int top, int bottom) {
+    const QImage picture = pictureOf(label);
+    const QColor back = label->palette().color(label->backgroundRole());
+    const QColor fore = label->palette().color(label->foregroundRole());
+    QList<int> rows;
+    for (int y = std::max(top, 0); y <= std::min(bottom, picture.height() - 1); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (inkOf(picture.pixelColor(x, y), back, fore) >= 0.5) {
+                rows << y;
+                break;
+            }
+        }
     }
-    return counted;
+    return rows;
+}
+
+// A run of capital H, whose feet stand on the baseline in every face, `count` of them with blanks between
+// to wrap at.
+QString capitalHs(int count) {
+    QStringList hs;
+    for (int i = 0; i < count; ++i) {
+        hs << QStringLiteral("H");
+    }
+    return hs.join(QLatin1Char(' '));
 }
 
 // Japanese faces the font list may hold under each set of font folders the tests are run with.
@@ -434,6 +505,9 @@ class LookTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Form1> form_;
+    // A bare window's background and a bare text box's, as the desktop's scheme draws them.
+    QColor bareWindow_;
+    QColor bareBox_;
 
   private slots:
     void initTestCase() {
@@ -459,6 +533,14 @@ class LookTest : public QObject {
                         .arg(faces, japanese.join(QStringLiteral(", ")),
                              qEnvironmentVariable("FONTCONFIG_FILE"))));
         }
+
+        // Before the game's window exists, which puts its own palette on the whole application.
+        QWidget bare;
+        bare.resize(40, 40);
+        bareWindow_ = pictureOf(&bare).pixelColor(20, 20);
+        QLineEdit bareBox;
+        bareBox.resize(60, 24);
+        bareBox_ = pictureOf(&bareBox).pixelColor(30, 12);
 
         form_ = std::make_unique<Form1>();
         form_->setBeeper([] {});
@@ -545,38 +627,103 @@ class LookTest : public QObject {
                                                     QFontInfo(widget->font()).family(), cut)));
     }
 
-    // The help panel may run on past its bottom edge, which the mail line and the help button cover in
-    // part anyway. The run in the game's stand-in face IPAPGothic records how many lines it shows whole;
-    // every other face must show as many.
-    void recordHelpPanelLines() {
-        const QString path = qEnvironmentVariable("AYATILE_LOOK_HELP_LINES");
-        QVERIFY2(!path.isEmpty(), "AYATILE_LOOK_HELP_LINES names no file to record the count in");
-        const PanelLines lines = linesOfHelpPanel(form_->control(Label(10)));
-        qInfo("the help panel shows %d of its %d lines whole", lines.whole, lines.all);
-        QVERIFY2(lines.whole > 0,
-                 qPrintable(QStringLiteral("%1 of %2 lines whole").arg(lines.whole).arg(lines.all)));
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-        QVERIFY(file.write(QByteArray::number(lines.whole)) > 0);
+    // The help panel shows all of its text, in any Japanese Gothic: a face wider than the game's own is
+    // drawn just condensed enough that nothing runs past the bottom edge or under the mail line and the
+    // help button.
+    void helpPanelShowsItsWholeText() {
+        const QString lost = helpTextNotShown(*form_);
+        const QString face = QFontInfo(form_->control(Label(10))->font()).family();
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("not shown whole in %1: %2").arg(face, lost)));
     }
 
-    void helpPanelShowsAsManyLines() {
-        const QString path = qEnvironmentVariable("AYATILE_LOOK_HELP_LINES");
-        QFile file(path);
-        QVERIFY2(
-            !path.isEmpty() && file.open(QIODevice::ReadOnly),
-            qPrintable(QStringLiteral("no count of the help panel's lines recorded at \"%1\"").arg(path)));
-        bool read = false;
-        const int recorded = file.readAll().trimmed().toInt(&read);
-        QVERIFY2(read, qPrintable(path));
-        const PanelLines lines = linesOfHelpPanel(form_->control(Label(10)));
-        QVERIFY2(
-            lines.whole >= recorded,
-            qPrintable(QStringLiteral("the help panel shows %1 of its %2 lines whole in %3, %4 in IPAPGothic")
-                           .arg(lines.whole)
-                           .arg(lines.all)
-                           .arg(QFontInfo(form_->control(Label(10))->font()).family())
-                           .arg(recorded)));
+    // Every line of a caption stands on the baseline of the game's own face, whose ascent is 880 of its
+    // 1024 units: one em per line from the top, each baseline 0.859375 em below the top of its line,
+    // rounded to a pixel. The feet of a run of H show where it lies: the lowest row they ink.
+    void linesStandOnTheDesignBaseline_data() {
+        QTest::addColumn<int>("label");
+        QTest::addColumn<int>("em");
+        QTest::addColumn<int>("baseline");  // pixels below the top of each line
+        QTest::addColumn<int>("lines");     // lines the test looks at
+        QTest::newRow("Label10, 11.25 pt, wrapped") << 10 << 15 << 13 << 3;
+        QTest::newRow("Label8, 18 pt") << 8 << 24 << 21 << 1;
+        QTest::newRow("Label12, 20.25 pt") << 12 << 27 << 23 << 1;
+    }
+
+    void linesStandOnTheDesignBaseline() {
+        QFETCH(int, label);
+        QFETCH(int, em);
+        QFETCH(int, baseline);
+        QFETCH(int, lines);
+        QWidget* widget = form_->control(Label(label));
+        QCOMPARE(widget->devicePixelRatioF(), 1.0);  // pixels of the window as the rows counted
+        const QString caption = captionOf(widget);
+        setCaptionOf(widget, capitalHs(lines == 1 ? 3 : 60));
+        for (int line = 0; line < lines; ++line) {
+            const int top = line * em;
+            const QList<int> inked = rowsHalfInked(widget, top, top + em - 1);
+            QVERIFY2(!inked.isEmpty(), qPrintable(QStringLiteral("line %1 holds no ink").arg(line + 1)));
+            QCOMPARE(inked.back(), top + baseline - 1);
+        }
+        setCaptionOf(widget, caption);
+    }
+
+    // A caption that runs on past the bottom edge shows the top of the line the edge cuts through: the
+    // help panel, 13 lines and 6 pixels high, shows the upper part of the fourteenth line's capitals.
+    void aPartlyShownLastLineIsDrawn() {
+        QWidget* panel = form_->control(Label(10));
+        QCOMPARE(panel->devicePixelRatioF(), 1.0);
+        QCOMPARE(panel->height(), 13 * 15 + 6);
+        const QString caption = captionOf(panel);
+        setCaptionOf(panel, capitalHs(500));
+        const QList<int> inked = rowsHalfInked(panel, 13 * 15, panel->height() - 1);
+        setCaptionOf(panel, caption);
+        QVERIFY2(!inked.isEmpty(), "nothing of the fourteenth line is drawn");
+    }
+
+    // Run under a desktop whose scheme AYATILE_LOOK_SCHEME says is dark or light: a bare window and text
+    // box show that scheme. So the window's picture, the same under both, cannot be so by chance.
+    void bareWindowTakesTheDesktopsScheme() {
+        const QString scheme = qEnvironmentVariable("AYATILE_LOOK_SCHEME");
+        QVERIFY2(scheme == QStringLiteral("dark") || scheme == QStringLiteral("light"),
+                 "AYATILE_LOOK_SCHEME says neither dark nor light");
+        for (const QColor& seen : {bareWindow_, bareBox_}) {
+            QVERIFY2((qGray(seen.rgb()) < 128) == (scheme == QStringLiteral("dark")),
+                     qPrintable(QStringLiteral("a bare window shows %1 under a %2 scheme (platform theme "
+                                               "\"%3\", style %4)")
+                                    .arg(seen.name(), scheme, qEnvironmentVariable("QT_QPA_PLATFORMTHEME"),
+                                         QApplication::style()->name())));
+        }
+    }
+
+    // The number box's context menu is a window of its own, which the game's window does not hand its
+    // palette down to: it is drawn in the light palette and the same style all the same.
+    void numberBoxMenuIsLight() {
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        auto* box = qobject_cast<QLineEdit*>(form_->control(Text(1)));
+        const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+        const QPalette light = lightPalette();
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto g = static_cast<QPalette::ColorGroup>(group);
+                const auto r = static_cast<QPalette::ColorRole>(role);
+                QVERIFY2(menu->palette().color(g, r) == light.color(g, r),
+                         qPrintable(QStringLiteral("group %1, role %2: %3")
+                                        .arg(group)
+                                        .arg(role)
+                                        .arg(menu->palette().color(g, r).name())));
+            }
+        }
+        menu->adjustSize();
+        const QImage picture = pictureOf(menu.get());
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                ++counts[picture.pixel(x, y)];
+            }
+        }
+        const QRgb background =
+            std::max_element(counts.begin(), counts.end(), [](int a, int b) { return a < b; }).key();
+        QVERIFY2(qGray(background) > 200, qPrintable(QColor(background).name()));
     }
 
     // The window is the same pixel for pixel in every locale: one run records its picture, the runs in
