@@ -18,6 +18,8 @@ esac
 packages=(
   g++ cmake ninja-build pkg-config qt6-base-dev libfontconfig-dev libxcb1-dev libcanberra-dev
   fonts-ipafont-gothic qt6-wayland libcanberra0 libcanberra-pulse sound-theme-freedesktop
+  # The toolkit's own Japanese, for the text boxes' context menu
+  qt6-translations-l10n
 )
 if [ "$mode" = test ]; then
   packages+=(
@@ -27,6 +29,8 @@ if [ "$mode" = test ]; then
     desktop-file-utils appstream
     debhelper dpkg-dev lintian debootstrap
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
+    # An icon theme that has the desktop entry's icon, for the window's icon under GNOME
+    adwaita-icon-theme
   )
 fi
 
