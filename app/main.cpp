@@ -24,9 +24,10 @@ int main(int argc, char* argv[]) {
     std::optional<DisplayFailureGuard> guard(std::in_place);
     QApplication::setApplicationName(QString::fromLatin1(applicationName));
     // The toolkit sees the program's name alone, none of its arguments: the window is the same however the
-    // game was started.
+    // game was started. Started with an empty argument vector, the program still has a name to give it.
+    static char programName[] = "ayatile";
     int toolkitArgc = 1;
-    char* toolkitArgv[] = {argv[0], nullptr};
+    char* toolkitArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : programName, nullptr};
     QApplication application(toolkitArgc, toolkitArgv);
     guard.reset();
     QApplication::setApplicationDisplayName(QString::fromUtf8(applicationDisplayName));
