@@ -210,13 +210,15 @@ def window_icon(scenario):
     icons = window_icons(game)
     check((width, height) in icons, f"_NET_WM_ICON holds sizes {sorted(icons)}, not the theme's {width} x {height} "
                                     f"{name}")
-    check(same_picture(icons[(width, height)], rgba), f"the window's {width} x {height} icon is not the theme's {name}")
+    check(same_picture(icons[(width, height)], rgba),
+          f"the window's {width} x {height} icon is not the theme's {name}")
     check(game.close_window() == 0, "the game under GNOME did not end with status 0")
 
 
 def no_display(scenario):
     """With neither an X nor a Wayland display, as from a text console or over ssh without forwarding,
-    the game says so in one line and ends with status 1, not with an abort and a core file."""
+    the game says so in one line and ends with status 1, not with an abort and a core file. A platform
+    named on the command line changes nothing: the game takes none, and says so in a line before."""
     env = dict(os.environ, XDG_RUNTIME_DIR=scenario.tmp)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
         env.pop(name, None)
@@ -227,21 +229,27 @@ def no_display(scenario):
         hard = resource.getrlimit(resource.RLIMIT_CORE)[1]
         resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
 
-    try:
-        result = subprocess.run([scenario.executable], env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-                                capture_output=True, timeout=30, preexec_fn=allow_core)
-    except subprocess.TimeoutExpired:
-        raise Failure("the game still runs 30 s after a start with no display") from None
-    stderr = result.stderr.decode("utf-8", "replace")
-    check(result.returncode >= 0, f"the game was killed by signal {-result.returncode} with no display; "
-                                  f"its output:\n{stderr}")
-    check(result.returncode == 1, f"the game ended with status {result.returncode} with no display, expected 1")
-    lines = stderr.splitlines()
-    check(len(lines) == 1, f"{len(lines)} lines on stderr with no display, expected one:\n{stderr}")
-    check(lines[0].startswith("ayatile: ") and "DISPLAY" in lines[0].replace("WAYLAND_DISPLAY", "")
-          and "WAYLAND_DISPLAY" in lines[0], f"the line does not name DISPLAY and WAYLAND_DISPLAY: {lines[0]!r}")
-    cores = [name for name in os.listdir(cwd) if name == "core" or name.startswith("core.")]
-    check(not cores, f"the game left {cores} in its working directory with no display")
+    for arguments in ([], ["-platform", "offscreen"]):
+        started = " ".join(["the game", *arguments])
+        try:
+            result = subprocess.run([scenario.executable, *arguments], env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                                    capture_output=True, timeout=30, preexec_fn=allow_core)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{started} still runs 30 s after a start with no display") from None
+        stderr = result.stderr.decode("utf-8", "replace")
+        check(result.returncode >= 0, f"{started} was killed by signal {-result.returncode} with no display; "
+                                      f"its output:\n{stderr}")
+        check(result.returncode == 1, f"{started} ended with status {result.returncode} with no display, expected 1")
+        lines = stderr.splitlines()
+        expected = [f"{IGNORED_LINE} {' '.join(arguments)}"] if arguments else []
+        check(len(lines) == len(expected) + 1 and lines[:-1] == expected,
+              f"{started} wrote {len(lines)} lines on stderr with no display, expected {expected} and one more:\n"
+              f"{stderr}")
+        check(lines[-1].startswith("ayatile: ") and "DISPLAY" in lines[-1].replace("WAYLAND_DISPLAY", "")
+              and "WAYLAND_DISPLAY" in lines[-1],
+              f"the line does not name DISPLAY and WAYLAND_DISPLAY: {lines[-1]!r}")
+        cores = [name for name in os.listdir(cwd) if name == "core" or name.startswith("core.")]
+        check(not cores, f"{started} left {cores} in its working directory with no display")
 
 
 def startup_and_no_display(scenario):
