@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include <QString>
 #include <QtGlobal>
@@ -38,15 +37,9 @@ void endOnFatal(QtMsgType type, const QMessageLogContext& context, const QString
 
 }  // namespace
 
-bool displayNamed(int argc, char** argv) {
+bool displayNamed() {
     if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM")) {
         return true;
-    }
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "-platform" || argument == "--platform") {
-            return true;
-        }
     }
     std::fputs(
         "ayatile: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display to "

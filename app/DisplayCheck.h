@@ -3,9 +3,9 @@
 namespace ayatile::app {
 
 // Whether the environment names a display the game could open: DISPLAY for X11, WAYLAND_DISPLAY for
-// Wayland, or a platform chosen by hand (QT_QPA_PLATFORM, -platform). Without one, says so in one line on
-// standard error.
-bool displayNamed(int argc, char** argv);
+// Wayland, or a platform chosen by hand (QT_QPA_PLATFORM). The command line does not count: the game takes
+// none. Without one, says so in one line on standard error.
+bool displayNamed();
 
 // While it lives, a display that the toolkit cannot open ends the program with one line on standard error
 // and status 1, instead of the toolkit's abort and its core file. Hold it around the QApplication's

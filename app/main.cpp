@@ -2,29 +2,44 @@
 #include <optional>
 
 #include <QApplication>
+#include <QIcon>
 
+#include "app/AppIdentity.h"
+#include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
 #include "app/Faces.h"
 #include "app/FontconfigWarmUp.h"
 #include "app/Form1.h"
+#include "app/ProcessEnd.h"
+#include "app/Translation.h"
 #include "app/WindowWatch.h"
 
 int main(int argc, char* argv[]) {
     using namespace ayatile::app;
-    if (!displayNamed(argc, argv)) {
+    reportIgnoredArguments(argc, argv);
+    if (!displayNamed()) {
         return 1;
     }
     FontconfigWarmUp fonts;
     std::optional<DisplayFailureGuard> guard(std::in_place);
-    // The application name is what X11 window managers read, as Latin-1, from WM_CLASS: it stays ASCII and
-    // matches StartupWMClass in the desktop entry. The name players see is the display name.
-    QApplication::setApplicationName(QStringLiteral("ayatile"));
-    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(applicationName));
+    // The toolkit sees the program's name alone, none of its arguments: the window is the same however the
+    // game was started. Started with an empty argument vector, the program still has a name to give it.
+    static char programName[] = "ayatile";
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : programName, nullptr};
+    QApplication application(toolkitArgc, toolkitArgv);
     guard.reset();
-    QApplication::setApplicationDisplayName(QStringLiteral("アヤタイル四季100"));
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
-    // The desktop entry's id: Wayland compositors and task bars tie the window to its entry by it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.morvane.ayatile"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(applicationDisplayName));
+    QApplication::setApplicationVersion(QString::fromLatin1(applicationVersion));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
+    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(iconName)));
+    if (loadToolkitTranslation() == nullptr) {
+        std::fputs(
+            "ayatile: the toolkit's Japanese translation is not installed, so the text boxes' menu is in "
+            "English: install the package qt6-translations-l10n\n",
+            stderr);
+    }
     fonts.wait();
     if (!japaneseFaceInstalled()) {
         std::fputs(
@@ -40,5 +55,5 @@ int main(int argc, char* argv[]) {
     QCoreApplication::instance()->installNativeEventFilter(&watch);
     form.load();
     form.show();
-    return QApplication::exec();
+    endProcess(QApplication::exec());
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Start-up figures: the time from exec to the first drawn frame and the peak memory of the game, of a bare
 # Qt window and of Solo from sgt-puzzles, on a private Xvfb, under each locale and on each desktop, the
-# three programs taking turns. Also whether the game has loaded libcanberra once it has started, on X11
-# and on the offscreen platform.
+# programs taking turns; under Wayland (weston nested in the Xvfb) the game beside a plain Qt window with
+# no text and the bare one with its label. Also whether the game has loaded libcanberra once it has
+# started, on X11 and on the offscreen platform, and whether it has loaded Mesa's EGL.
 #   bench/startup.sh [BUILD_DIR] [RUNS]
-# Environment: LOCALES (default "C.UTF-8 ja_JP.UTF-8"), DESKTOPS (default "bare openbox": Xvfb alone,
-# and Xvfb with the openbox window manager), SGT_SOLO (default /usr/games/sgt-solo), TURNS_DIR (a folder
-# to keep every turn's figures in, one file per desktop, locale and program: "MS KIB CANBERRA" a line).
+# Environment: LOCALES (default "C.UTF-8 ja_JP.UTF-8"), DESKTOPS (default "bare openbox weston": Xvfb
+# alone, Xvfb with the openbox window manager, and weston on Xvfb), SGT_SOLO (default /usr/games/sgt-solo),
+# TURNS_DIR (a folder to keep every turn's figures in, one file per desktop, locale and program:
+# "MS KIB CANBERRA MESA_EGL" a line).
 # Nothing here fails on a slow machine: the exit status is 0 when every run was measured, 1 when a run
 # could not be, 2 when a tool, a locale or the build is missing.
 set -euo pipefail
@@ -14,7 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 runs=${2:-15}
 locales=${LOCALES:-C.UTF-8 ja_JP.UTF-8}
-desktops=${DESKTOPS:-bare openbox}
+desktops=${DESKTOPS:-bare openbox weston}
 solo=${SGT_SOLO:-/usr/games/sgt-solo}
 # The same problem every run, so that Solo's own puzzle generation costs the same each time.
 solo_args=("3x3#1")
@@ -49,16 +51,21 @@ for desktop in $desktops; do
   case $desktop in
     bare) ;;
     openbox) command -v openbox >/dev/null || cannot "openbox is not installed (package openbox)" ;;
-    *) cannot "unknown desktop '$desktop' (bare or openbox)" ;;
+    weston)
+      for tool in weston xwininfo; do
+        command -v "$tool" >/dev/null || cannot "$tool is not installed (packages weston, x11-utils)"
+      done
+      ;;
+    *) cannot "unknown desktop '$desktop' (bare, openbox or weston)" ;;
   esac
 done
 
 tmp=$(mktemp -d)
-xvfb="" wm="" bus=""
+xvfb="" wm="" bus="" output=""
 stop_desktop() {
   [ -z "$wm" ] || { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
   [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
-  wm="" xvfb=""
+  wm="" xvfb="" output=""
 }
 trap 'stop_desktop; [ -z "$bus" ] || kill "$bus" 2>/dev/null; rm -rf "$tmp"' EXIT
 export XDG_RUNTIME_DIR=$tmp
@@ -101,23 +108,67 @@ start_desktop() {
       sleep 0.05
     done
   fi
+  [ "$desktop" != weston ] || start_weston
+}
+
+# Weston with its desktop shell in a window of the Xvfb, drawing with pixman, on a socket of its own in the
+# private runtime folder. Its output is smaller than every window measured, so that the shell places each
+# at the output's top-left corner, where the probe reads the pixels of the output's X window.
+wayland_socket=wayland-bench
+start_weston() {
+  local deadline
+  cat >"$tmp/weston.ini" <<'INI'
+[core]
+shell=desktop-shell.so
+idle-time=0
+
+[shell]
+background-color=0xff204060
+panel-position=none
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+INI
+  weston --backend=x11-backend.so --use-pixman --socket="$wayland_socket" --width=640 --height=640 \
+    --config="$tmp/weston.ini" >"$tmp/wm.log" 2>&1 &
+  wm=$!
+  deadline=$((SECONDS + 10))
+  until [ -S "$tmp/$wayland_socket" ] && output=$(xwininfo -root -children 2>/dev/null |
+    awk '/"Weston Compositor"/ { print $1; exit }') && [ -n "$output" ]; do
+    kill -0 "$wm" 2>/dev/null || { cat "$tmp/wm.log" >&2; failed "weston ended at start"; }
+    [ $SECONDS -lt $deadline ] || failed "weston did not open its output within 10 s"
+    sleep 0.05
+  done
 }
 
 # One measured start. The game's and the bare window's title banner turns its yellow (255, 255, 128) at
 # (421, 11) of the window; Solo draws its grid's black left edge at (24, 265), below the menu bar whatever
-# its font. Prints "MS KIB CANBERRA".
+# its font. Under weston the window's client area lies 3, 30 inside the frame the toolkit draws, so the
+# banner's pixel is at (424, 41) of weston's output, where the plain window shows its background (239,
+# 239, 239) instead; the programs see no X display there. Prints "MS KIB CANBERRA MESA_EGL".
 measure() {
-  local locale=$1 program=$2 line
-  case $program in
-    game) set -- 421 11 ffff80 300 -- "$game" ;;
-    bare) set -- 421 11 ffff80 300 -- "$bare" ;;
-    solo) set -- 24 265 000000 300 -- "$solo" "${solo_args[@]}" ;;
+  local desktop=$1 locale=$2 program=$3 line
+  local wayland=(-window "$output" 424 41)
+  local client=(env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$wayland_socket")
+  case $desktop-$program in
+    weston-game) set -- "${wayland[@]}" ffff80 300 -- "${client[@]}" "$game" ;;
+    weston-plain) set -- "${wayland[@]}" efefef 300 -- "${client[@]}" "$bare" --plain ;;
+    weston-bare) set -- "${wayland[@]}" ffff80 300 -- "${client[@]}" "$bare" ;;
+    # The game with no client buffer integration, which Qt 6.4 takes as no frame of its own either: the
+    # client area is the whole window.
+    weston-unframed) set -- -window "$output" 421 11 ffff80 300 -- "${client[@]}" \
+      QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none "$game" ;;
+    *-game) set -- 421 11 ffff80 300 -- "$game" ;;
+    *-bare) set -- 421 11 ffff80 300 -- "$bare" ;;
+    *-solo) set -- 24 265 000000 300 -- "$solo" "${solo_args[@]}" ;;
   esac
   line=$(LANG=$locale LC_ALL=$locale "$probe" "$@" 2>"$tmp/probe.log") ||
-    { cat "$tmp/probe.log" >&2; failed "the $program could not be measured under $locale"; }
-  [[ $line =~ ^first_frame_ms=([0-9.]+)\ peak_rss_kib=([0-9]+)\ libcanberra=(yes|no)$ ]] ||
+    { cat "$tmp/probe.log" >&2; failed "the $program could not be measured on $desktop under $locale"; }
+  [[ $line =~ ^first_frame_ms=([0-9.]+)\ peak_rss_kib=([0-9]+)\ libcanberra=(yes|no)\ mesa_egl=(yes|no)$ ]] ||
     failed "the probe printed '$line'"
-  echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]}"
+  echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
 }
 
 # Whether the game on the offscreen platform has libcanberra mapped once it sits idle after start-up: the
@@ -159,64 +210,92 @@ cpu_use() {
     printf "CPUs %.0f %% busy, %.1f %% stolen", 100 * (t - (y[2] - x[2])) / t, 100 * (y[3] - x[3]) / t }'
 }
 
+# Per turn: the ratio of one program's first frame to another's, as a percentage, one a line.
+turn_ratios() { paste -d' ' <(cut -d' ' -f1 "$tmp/$1") <(cut -d' ' -f1 "$tmp/$2") | awk '{ print $1 / $2 * 100 }'; }
+# "NAME / OTHER, per turn: ..." for the programs $1 and $2 under the label $3, with the target $4.
+ratio_line() {
+  turn_ratios "$1" "$2" | stats | awk -v m="$(cut -d' ' -f1 "$tmp/$2" | median_of)" \
+    -v g="$(cut -d' ' -f1 "$tmp/$1" | median_of)" -v label="$3" -v target="$4" '{
+      printf "%s, per turn: median %.2f (quartiles %.2f - %.2f); medians %.2f; target at most %s\n",
+        label, $1 / 100, $4 / 100, $5 / 100, g / m, target }'
+}
+peak_of() { awk '{ if ($2 > max) max = $2 } END { print max }' "$tmp/$1"; }
+
 echo "runs: $runs of each program per locale and desktop after one turn not counted, taking turns" \
-  "(game, bare Qt window, Solo)"
+  "(on X11 game, bare Qt window, Solo; on weston game, plain Qt window, bare Qt window, game without" \
+  "a client buffer integration)"
 echo "game: $game"
 echo "machine: $(nproc) cores; load before: $(uptime | sed 's/.*load average: //')"
 for desktop in $desktops; do
   start_desktop "$desktop"
+  if [ "$desktop" = weston ]; then programs=(game plain bare unframed); else programs=(game bare solo); fi
   for locale in $locales; do
-    : >"$tmp/game" && : >"$tmp/bare" && : >"$tmp/solo"
+    for program in "${programs[@]}"; do : >"$tmp/$program"; done
     # One turn that is not counted: the first GTK program on a display probes GLX for its visuals and
     # leaves the answer on the root window for the next ones, as the first program of a session does on
-    # a desktop; the files all three read are in the page cache from then on.
-    for program in game bare solo; do
-      measure "$locale" "$program" >/dev/null
+    # a desktop; the files all the programs read are in the page cache from then on.
+    for program in "${programs[@]}"; do
+      measure "$desktop" "$locale" "$program" >/dev/null
     done
     load_before=$(uptime | sed 's/.*load average: //')
     cpu_before=$(cpu_sample)
     for _ in $(seq "$runs"); do
-      for program in game bare solo; do
-        measure "$locale" "$program" >>"$tmp/$program"
+      for program in "${programs[@]}"; do
+        measure "$desktop" "$locale" "$program" >>"$tmp/$program"
       done
     done
     load_after=$(uptime | sed 's/.*load average: //')
     cpu=$(cpu_use "$cpu_before" "$(cpu_sample)")
     if [ -n "${TURNS_DIR:-}" ]; then
-      for program in game bare solo; do
+      for program in "${programs[@]}"; do
         cp "$tmp/$program" "$TURNS_DIR/$desktop-$locale-$program.txt"
       done
     fi
 
     echo
-    echo "## $desktop Xvfb, $locale (load $load_before before, $load_after after; $cpu)"
+    if [ "$desktop" = weston ]; then
+      echo "## weston on Xvfb, Wayland, $locale (load $load_before before, $load_after after; $cpu)"
+    else
+      echo "## $desktop Xvfb, $locale (load $load_before before, $load_after after; $cpu)"
+    fi
     echo
-    echo "| program | first frame median | min - max | quartiles | peak memory median | max |"
-    echo "|---|---|---|---|---|---|"
-    for program in game bare solo; do
+    echo "| program | first frame median | min - max | quartiles | peak memory median | max | Mesa's EGL |"
+    echo "|---|---|---|---|---|---|---|"
+    for program in "${programs[@]}"; do
       read -r m lo hi q1 q3 < <(cut -d' ' -f1 "$tmp/$program" | stats)
       read -r km _ kmax _ _ < <(cut -d' ' -f2 "$tmp/$program" | stats)
-      printf '| %s | %.1f ms | %.1f - %.1f | %.1f - %.1f | %.1f MiB | %.1f MiB |\n' "$program" \
+      printf '| %s | %.1f ms | %.1f - %.1f | %.1f - %.1f | %.1f MiB | %.1f MiB | %s |\n' "$program" \
         "$m" "$lo" "$hi" "$q1" "$q3" "$(awk -v k="$km" 'BEGIN { print k / 1024 }')" \
-        "$(awk -v k="$kmax" 'BEGIN { print k / 1024 }')"
+        "$(awk -v k="$kmax" 'BEGIN { print k / 1024 }')" "$(cut -d' ' -f4 "$tmp/$program" | sort -u | paste -sd/)"
     done
     # Each turn's ratio, then their median: a slow spell of the machine weighs on both sides of a ratio.
-    game_ms=$(cut -d' ' -f1 "$tmp/game" | median_of)
     echo
-    paste -d' ' "$tmp/game" "$tmp/solo" | awk '{ print $1 / $4 * 100 }' | stats |
-      awk -v m="$(cut -d' ' -f1 "$tmp/solo" | median_of)" -v g="$game_ms" '{
-        printf "game / Solo, per turn: median %.2f (quartiles %.2f - %.2f); medians %.2f; target at most 1.0\n",
-          $1 / 100, $4 / 100, $5 / 100, g / m }'
-    paste -d' ' "$tmp/game" "$tmp/bare" | awk '{ print $1 / $4 * 100 }' | stats |
-      awk -v m="$(cut -d' ' -f1 "$tmp/bare" | median_of)" -v g="$game_ms" '{
-        printf "game / bare Qt window, per turn: median %.2f (quartiles %.2f - %.2f); medians %.2f; target at most 1.6\n",
-          $1 / 100, $4 / 100, $5 / 100, g / m }'
-    awk '{ if ($2 > max) max = $2 } END {
-      printf "game peak memory: at most %.1f MiB over the runs; target under 35 MiB\n", max / 1024 }' "$tmp/game"
-    echo "libcanberra in the game's memory map on X11: $(cut -d' ' -f3 "$tmp/game" | sort -u | paste -sd/)"
-    # In a command substitution a failure ends only the subshell: pass it on.
-    offscreen=$(offscreen_canberra "$locale") || exit 1
-    echo "libcanberra in the game's memory map on offscreen: $offscreen"
+    if [ "$desktop" = weston ]; then
+      ratio_line game plain "game / plain Qt window" 1.3
+      ratio_line game bare "game / bare Qt window" -
+      ratio_line unframed plain "unframed game / plain Qt window" -
+      x11_peak=$(cat "$tmp/x11-peak-$locale" 2>/dev/null || true)
+      if [ -n "$x11_peak" ]; then
+        awk -v p="$(peak_of game)" -v x="$x11_peak" 'BEGIN {
+          printf "game peak memory: at most %.1f MiB over the runs, %.2f x the %.1f MiB on bare Xvfb; target at most 1.2 x\n",
+            p / 1024, p / x, x / 1024 }'
+      else
+        awk -v p="$(peak_of game)" 'BEGIN {
+          printf "game peak memory: at most %.1f MiB over the runs (no bare Xvfb figure to compare: DESKTOPS has no bare)\n",
+            p / 1024 }'
+      fi
+      echo "libcanberra in the game's memory map on Wayland: $(cut -d' ' -f3 "$tmp/game" | sort -u | paste -sd/)"
+    else
+      ratio_line game solo "game / Solo" 0.85
+      ratio_line game bare "game / bare Qt window" 1.6
+      [ "$desktop" != bare ] || peak_of game >"$tmp/x11-peak-$locale"
+      awk -v p="$(peak_of game)" 'BEGIN {
+        printf "game peak memory: at most %.1f MiB over the runs; target under 35 MiB\n", p / 1024 }'
+      echo "libcanberra in the game's memory map on X11: $(cut -d' ' -f3 "$tmp/game" | sort -u | paste -sd/)"
+      # In a command substitution a failure ends only the subshell: pass it on.
+      offscreen=$(offscreen_canberra "$locale") || exit 1
+      echo "libcanberra in the game's memory map on offscreen: $offscreen"
+    fi
   done
   stop_desktop
 done

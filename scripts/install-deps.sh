@@ -21,6 +21,8 @@ packages=(
   libglib2.0-dev  # gio: the desktop's sound settings, through GSettings and the desktop portal
   # the plain games icon that the game's icon name in the hicolor theme links to
   adwaita-icon-theme
+  # The toolkit's own Japanese, for the text boxes' context menu
+  qt6-translations-l10n
 )
 if [ "$mode" = test ]; then
   packages+=(

@@ -1,15 +1,19 @@
 // Starts a program and reports how long it takes until its first frame is on the screen, how much memory
-// it peaked at by then, and whether it has loaded the sound library.
+// it peaked at by then, and whether it has loaded the sound library and Mesa's EGL driver.
 //
-//   first_frame X Y RRGGBB SETTLE_MS -- PROGRAM [ARGS...]
+//   first_frame [-window WINDOW_ID] X Y RRGGBB SETTLE_MS -- PROGRAM [ARGS...]
 //
 // The program's window is its viewable top-level window whose _NET_WM_PID is the program's process,
-// wherever a window manager put it. The frame counts as drawn when the pixel at (X, Y) of that window,
-// in the window's own coordinates, turns RRGGBB. After SETTLE_MS more milliseconds the program's peak
-// resident set (VmHWM) is read, its memory map is searched for libcanberra, and the program is ended.
-// Prints "first_frame_ms=<ms> peak_rss_kib=<KiB> libcanberra=<yes|no>" and exits with 0; a program that
-// does not draw the frame within 20 seconds, exits early or cannot be measured gives a message on stderr
-// and exit status 1.
+// wherever a window manager put it; or, with -window, the given X window, such as the output window of a
+// nested Wayland compositor that shows the program's window. The frame counts as drawn when the pixel at
+// (X, Y) of that window, in the window's own coordinates, turns RRGGBB; a given window is first waited
+// for until it does not show RRGGBB there, since the window of the program run before may still be on it
+// for a frame. After SETTLE_MS more milliseconds
+// the program's peak resident set (VmHWM) is read, its memory map is searched for libcanberra and for
+// libEGL_mesa, and the program is ended. Prints
+// "first_frame_ms=<ms> peak_rss_kib=<KiB> libcanberra=<yes|no> mesa_egl=<yes|no>" and exits with 0; a
+// program that does not draw the frame within 20 seconds, exits early or cannot be measured gives a
+// message on stderr and exit status 1.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -128,13 +132,24 @@ bool parseInt(const char* text, long low, long high, long& value) {
 }
 
 int usage() {
-    std::fputs("usage: first_frame X Y RRGGBB SETTLE_MS -- PROGRAM [ARGS...]\n", stderr);
+    std::fputs("usage: first_frame [-window WINDOW_ID] X Y RRGGBB SETTLE_MS -- PROGRAM [ARGS...]\n", stderr);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    Window given = None;
+    if (argc > 2 && std::string_view(argv[1]) == "-window") {
+        char* idEnd = nullptr;
+        given = std::strtoul(argv[2], &idEnd, 0);
+        if (idEnd == argv[2] || *idEnd != '\0' || given == None) {
+            return usage();
+        }
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     long x = 0;
     long y = 0;
     long settleMs = 0;
@@ -156,6 +171,18 @@ int main(int argc, char** argv) {
     XSetErrorHandler(ignoreXErrors);
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
 
+    if (given != None) {
+        const Clock::time_point cleared = Clock::now() + std::chrono::seconds(5);
+        while (pixelAt(display, given, static_cast<int>(x), static_cast<int>(y)) == wanted) {
+            if (Clock::now() > cleared) {
+                std::fprintf(stderr, "first_frame: window 0x%lx still shows %06lx at %ld, %ld after 5 s\n",
+                             given, wanted, x, y);
+                XCloseDisplay(display);
+                return 1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child < 0) {
@@ -169,7 +196,7 @@ int main(int argc, char** argv) {
     }
 
     const Clock::time_point deadline = start + std::chrono::seconds(20);
-    Window window = None;
+    Window window = given;
     bool drawn = false;
     bool exited = false;
     while (!drawn && !exited && Clock::now() < deadline) {
@@ -191,6 +218,7 @@ int main(int argc, char** argv) {
     }
     const std::optional<long> peak = peakResidentKib(child);
     const std::optional<bool> canberra = mapsLibrary(child, "libcanberra");
+    const std::optional<bool> mesa = mapsLibrary(child, "libEGL_mesa");
     if (!exited) {
         kill(child, SIGTERM);
         waitpid(child, nullptr, 0);
@@ -207,10 +235,11 @@ int main(int argc, char** argv) {
                      window == None ? "a window (none with its _NET_WM_PID was found)" : "its window");
         return 1;
     }
-    if (!peak || !canberra) {
+    if (!peak || !canberra || !mesa) {
         std::fprintf(stderr, "first_frame: cannot read /proc/%d of %s\n", static_cast<int>(child), argv[6]);
         return 1;
     }
-    std::printf("first_frame_ms=%.1f peak_rss_kib=%ld libcanberra=%s\n", ms, *peak, *canberra ? "yes" : "no");
+    std::printf("first_frame_ms=%.1f peak_rss_kib=%ld libcanberra=%s mesa_egl=%s\n", ms, *peak,
+                *canberra ? "yes" : "no", *mesa ? "yes" : "no");
     return 0;
 }

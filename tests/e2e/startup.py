@@ -1,18 +1,51 @@
 #!/usr/bin/env python3
 """The window as the program starts it, read from the screen, and its class, which the desktop entry
 names; a click on the board before any problem is set, which does nothing; the number buttons; closing
-the window, which ends the program; and a start with no display to show on."""
+the window, which ends the program; the toolkit's options on the command line, which change nothing; the
+window's icon, the one the desktop entry names; and a start with no display to show on."""
 
+import glob
 import os
+import re
 import resource
 import subprocess
 import sys
 import tempfile
 import time
 
-from ayatile_e2e import (BLANK, SEASONS, SELECTED_AT_START, TITLE, WINDOW_PLACE, WINDOW_SIZE, Failure,
+from ayatile_e2e import (BLANK, SEASONS, SELECTED_AT_START, TITLE, WINDOW_PLACE, WINDOW_SIZE, Failure, Game,
                          RunningClock, Scenario, cell, cell_rim_px, centre_px, check, check_palette_at_start,
                          describe, desktop_entry, ink_rows, rect_px, status_line_px)
+
+# The toolkit's own options, each of which would change the window if the toolkit were handed it: mirrored
+# captions, another style's look, and a platform that shows nothing on the screen.
+TOOLKIT_OPTIONS = [["-reverse"], ["-style", "windows"], ["-platform", "offscreen"]]
+IGNORED_LINE = "ayatile: the game takes no command line, so these arguments are ignored:"
+
+# The icon theme of the GNOME desktop, which has the icon the desktop entry names; the toolkit takes it
+# as the theme there.
+ICON_THEME = "Adwaita"
+
+
+class GameStartedWith(Game):
+    """A game started with arguments on its command line."""
+
+    def __init__(self, screen, executable, log_dir, arguments, env=None):
+        self.arguments = arguments
+        super().__init__(screen, executable, log_dir, env)
+
+    def _launch(self, executable, env, log_dir):
+        for name in self.DESKTOP_VARIABLES:
+            env.pop(name, None)
+        fd, self.log_path = tempfile.mkstemp(prefix="ayatile-", suffix=".log", dir=log_dir)
+        self.log = os.fdopen(fd, "wb")
+        self.process = subprocess.Popen([executable, *self.arguments], env=env, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+
+    def output_lines(self):
+        self.log.flush()
+        with open(self.log_path, "rb") as log:
+            return log.read().decode("utf-8", "replace").splitlines()
 
 
 def start_up(scenario):
@@ -77,11 +110,115 @@ def start_up(scenario):
     game.wait_for_text("Text3", RunningClock(pressed))
     status = game.close_window()
     check(status == 0, f"the game ended with status {status} when its window was closed")
+    return shot
+
+
+def toolkit_options(scenario, at_start):
+    """Each of the toolkit's options gives the window of a start without any, and one line on standard
+    error that names what was ignored; a start without arguments says nothing of the kind."""
+    plain = GameStartedWith(scenario.screen, scenario.executable, scenario.tmp, [])
+    scenario.games.append(plain)
+    check(plain.close_window() == 0, "the game started without arguments did not end with status 0")
+    check(not [line for line in plain.output_lines() if line.startswith(IGNORED_LINE)],
+          f"a start without arguments reported ignored ones:\n{plain.output_lines()}")
+    for arguments in TOOLKIT_OPTIONS:
+        given = " ".join(arguments)
+        game = GameStartedWith(scenario.screen, scenario.executable, scenario.tmp, arguments)
+        scenario.games.append(game)
+        check((game.origin, game.size) == (WINDOW_PLACE, WINDOW_SIZE),
+              f"started with {given} the window lies at {game.origin}, {game.size}")
+        check(game.grab().rgb == at_start.rgb, f"started with {given} the window looks different")
+        status = game.close_window()
+        check(status == 0, f"started with {given} the game ended with status {status}")
+        reported = [line for line in game.output_lines() if line.startswith(IGNORED_LINE)]
+        check(reported == [f"{IGNORED_LINE} {given}"],
+              f"started with {given} the game wrote {game.output_lines()} on standard error")
+
+
+def theme_icon(name):
+    """The icon theme's picture of `name` at its largest fixed size: (width, height, RGBA bytes), or None
+    when the theme does not have it."""
+    files = [path for path in glob.glob(f"/usr/share/icons/{ICON_THEME}/*/*/{name}.png")
+             if os.path.basename(os.path.dirname(os.path.dirname(path))) != "scalable"]
+    if not files:
+        return None
+    path = max(files, key=lambda f: int(os.path.basename(os.path.dirname(os.path.dirname(f))).split("x")[0]))
+    size = int(os.path.basename(os.path.dirname(os.path.dirname(path))).split("x")[0])
+    rgba = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], check=True, capture_output=True).stdout
+    return size, size, rgba
+
+
+def window_icons(game):
+    """The pictures of _NET_WM_ICON: {(width, height): RGBA bytes}, empty when the property is not set."""
+    out = game.screen.output("xprop", "-id", game.window, "-notype", "-f", "_NET_WM_ICON", "32c",
+                             "_NET_WM_ICON").decode()
+    if "=" not in out:
+        return {}
+    values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
+    icons = {}
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        argb = values[2:2 + width * height]
+        icons[(width, height)] = bytes(c for p in argb for c in ((p >> 16) & 255, (p >> 8) & 255, p & 255, p >> 24))
+        values = values[2 + width * height:]
+    return icons
+
+
+def same_picture(seen, expected):
+    """Whether two RGBA pictures match, up to the rounding that a trip through premultiplied alpha gives
+    the colour of a pixel that is nearly transparent."""
+    if len(seen) != len(expected):
+        return False
+    for i in range(0, len(seen), 4):
+        alpha = expected[i + 3]
+        if seen[i + 3] != alpha or any(abs(seen[i + c] - expected[i + c]) * alpha > 255 for c in range(3)):
+            return False
+    return True
+
+
+def gnome_environment(tmp):
+    """The game's environment on a GNOME desktop. There the toolkit takes GTK's platform theme where it is
+    installed, and GTK's accessibility bridge keeps two strings to the end of the process; the full
+    unwinder is needed to tell them by the bridge's frame."""
+    env = {"XDG_CURRENT_DESKTOP": "GNOME"}
+    if "ASAN_OPTIONS" in os.environ:
+        options = os.environ.get("LSAN_OPTIONS", "")
+        given = re.search(r"(?:^|:)suppressions=([^:]*)", options)
+        lines = open(given.group(1)).read().splitlines() if given else []
+        path = os.path.join(tmp, "lsan-gnome.supp")
+        with open(path, "w") as f:
+            f.write("\n".join(lines + ["leak:atk_bridge_adaptor_init"]) + "\n")
+        options = re.sub(r"(?:^|:)suppressions=[^:]*", "", options)
+        env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
+        env["LSAN_OPTIONS"] = f"{options}:suppressions={path}".lstrip(":")
+    return env
+
+
+def window_icon(scenario):
+    """Under GNOME the window carries the icon the desktop entry names, as the icon theme draws it."""
+    name = desktop_entry(scenario.args.desktop_entry).get("Icon")
+    check(name, f"{scenario.args.desktop_entry} has no Icon")
+    picture = theme_icon(name)
+    if picture is None:
+        message = f"the icon theme {ICON_THEME} has no {name} (package adwaita-icon-theme): the window's icon " \
+                  "is not checked"
+        check(not os.environ.get("CI"), message)
+        print(f"startup: {message}", file=sys.stderr)
+        return
+    game = scenario.start_game(gnome_environment(scenario.tmp))
+    width, height, rgba = picture
+    icons = window_icons(game)
+    check((width, height) in icons, f"_NET_WM_ICON holds sizes {sorted(icons)}, not the theme's {width} x {height} "
+                                    f"{name}")
+    check(same_picture(icons[(width, height)], rgba),
+          f"the window's {width} x {height} icon is not the theme's {name}")
+    check(game.close_window() == 0, "the game under GNOME did not end with status 0")
 
 
 def no_display(scenario):
     """With neither an X nor a Wayland display, as from a text console or over ssh without forwarding,
-    the game says so in one line and ends with status 1, not with an abort and a core file."""
+    the game says so in one line and ends with status 1, not with an abort and a core file. A platform
+    named on the command line changes nothing: the game takes none, and says so in a line before."""
     env = dict(os.environ, XDG_RUNTIME_DIR=scenario.tmp)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
         env.pop(name, None)
@@ -92,25 +229,33 @@ def no_display(scenario):
         hard = resource.getrlimit(resource.RLIMIT_CORE)[1]
         resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
 
-    try:
-        result = subprocess.run([scenario.executable], env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-                                capture_output=True, timeout=30, preexec_fn=allow_core)
-    except subprocess.TimeoutExpired:
-        raise Failure("the game still runs 30 s after a start with no display") from None
-    stderr = result.stderr.decode("utf-8", "replace")
-    check(result.returncode >= 0, f"the game was killed by signal {-result.returncode} with no display; "
-                                  f"its output:\n{stderr}")
-    check(result.returncode == 1, f"the game ended with status {result.returncode} with no display, expected 1")
-    lines = stderr.splitlines()
-    check(len(lines) == 1, f"{len(lines)} lines on stderr with no display, expected one:\n{stderr}")
-    check(lines[0].startswith("ayatile: ") and "DISPLAY" in lines[0].replace("WAYLAND_DISPLAY", "")
-          and "WAYLAND_DISPLAY" in lines[0], f"the line does not name DISPLAY and WAYLAND_DISPLAY: {lines[0]!r}")
-    cores = [name for name in os.listdir(cwd) if name == "core" or name.startswith("core.")]
-    check(not cores, f"the game left {cores} in its working directory with no display")
+    for arguments in ([], ["-platform", "offscreen"]):
+        started = " ".join(["the game", *arguments])
+        try:
+            result = subprocess.run([scenario.executable, *arguments], env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                                    capture_output=True, timeout=30, preexec_fn=allow_core)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{started} still runs 30 s after a start with no display") from None
+        stderr = result.stderr.decode("utf-8", "replace")
+        check(result.returncode >= 0, f"{started} was killed by signal {-result.returncode} with no display; "
+                                      f"its output:\n{stderr}")
+        check(result.returncode == 1, f"{started} ended with status {result.returncode} with no display, expected 1")
+        lines = stderr.splitlines()
+        expected = [f"{IGNORED_LINE} {' '.join(arguments)}"] if arguments else []
+        check(len(lines) == len(expected) + 1 and lines[:-1] == expected,
+              f"{started} wrote {len(lines)} lines on stderr with no display, expected {expected} and one more:\n"
+              f"{stderr}")
+        check(lines[-1].startswith("ayatile: ") and "DISPLAY" in lines[-1].replace("WAYLAND_DISPLAY", "")
+              and "WAYLAND_DISPLAY" in lines[-1],
+              f"the line does not name DISPLAY and WAYLAND_DISPLAY: {lines[-1]!r}")
+        cores = [name for name in os.listdir(cwd) if name == "core" or name.startswith("core.")]
+        check(not cores, f"{started} left {cores} in its working directory with no display")
 
 
 def startup_and_no_display(scenario):
-    start_up(scenario)
+    at_start = start_up(scenario)
+    toolkit_options(scenario, at_start)
+    window_icon(scenario)
     no_display(scenario)
 
 
