@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/AppIdentity.h"
 #include "app/SoundSettings.h"
 
 namespace ayatile::app {
@@ -153,8 +154,8 @@ class Canberra {
             context_ = nullptr;
             return result;
         }
-        api_.changeProps(context_, CA_PROP_APPLICATION_NAME, "アヤタイル四季100", CA_PROP_APPLICATION_ID,
-                         "example.morvane.ayatile", CA_PROP_CANBERRA_ENABLE, "1", End);
+        api_.changeProps(context_, CA_PROP_APPLICATION_NAME, applicationDisplayName, CA_PROP_APPLICATION_ID,
+                         desktopFileName, CA_PROP_CANBERRA_ENABLE, "1", End);
         if (driver != nullptr) {
             result = api_.setDriver(context_, driver);
         }

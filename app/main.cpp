@@ -33,7 +33,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QString::fromUtf8(applicationDisplayName));
     QApplication::setApplicationVersion(QString::fromLatin1(applicationVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
-    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(iconName)));
+    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(iconName),
+                                                 QIcon::fromTheme(QString::fromLatin1(plainIconName))));
     if (loadToolkitTranslation() == nullptr) {
         std::fputs(
             "ayatile: the toolkit's Japanese translation is not installed, so the text boxes' menu is in "
@@ -42,10 +43,10 @@ int main(int argc, char* argv[]) {
     }
     fonts.wait();
     if (!japaneseFaceInstalled()) {
-        std::fputs(
-            "ayatile: no Japanese face is installed, so the captions show as boxes: install the package "
-            "fonts-ipafont-gothic\n",
-            stderr);
+        std::fprintf(
+            stderr,
+            "ayatile: no Japanese face is installed, so the captions show as boxes: install the package %s\n",
+            ayatile::project::FontPackage);
     }
 
     // The toolkit's own default font would cost a face of its own, which nothing in the window draws with.

@@ -135,11 +135,13 @@ def toolkit_options(scenario, at_start):
               f"started with {given} the game wrote {game.output_lines()} on standard error")
 
 
-def theme_icon(name):
-    """The icon theme's picture of `name` at its largest fixed size: (width, height, RGBA bytes), or None
-    when the theme does not have it."""
-    files = [path for path in glob.glob(f"/usr/share/icons/{ICON_THEME}/*/*/{name}.png")
-             if os.path.basename(os.path.dirname(os.path.dirname(path))) != "scalable"]
+def theme_icon(name, share):
+    """The picture of `name` at its largest fixed size, as an icon lookup finds it in the game's own
+    hicolor icons under `share` or else in the desktop's theme: (width, height, RGBA bytes), or None when
+    neither has it (the game's own icon is a link that leads nowhere without the desktop's theme)."""
+    files = [path for path in glob.glob(f"{share}/icons/hicolor/*/apps/{name}.png") if os.path.exists(path)]
+    files = files or glob.glob(f"/usr/share/icons/{ICON_THEME}/*/*/{name}.png")
+    files = [path for path in files if os.path.basename(os.path.dirname(os.path.dirname(path))) != "scalable"]
     if not files:
         return None
     path = max(files, key=lambda f: int(os.path.basename(os.path.dirname(os.path.dirname(f))).split("x")[0]))
@@ -176,11 +178,11 @@ def same_picture(seen, expected):
     return True
 
 
-def gnome_environment(tmp):
-    """The game's environment on a GNOME desktop. There the toolkit takes GTK's platform theme where it is
-    installed, and GTK's accessibility bridge keeps two strings to the end of the process; the full
-    unwinder is needed to tell them by the bridge's frame."""
-    env = {"XDG_CURRENT_DESKTOP": "GNOME"}
+def gnome_environment(tmp, share):
+    """The game's environment on a GNOME desktop where the game is installed under `share`. There the
+    toolkit takes GTK's platform theme where it is installed, and GTK's accessibility bridge keeps two
+    strings to the end of the process; the full unwinder is needed to tell them by the bridge's frame."""
+    env = {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_DATA_DIRS": f"{share}:/usr/local/share:/usr/share"}
     if "ASAN_OPTIONS" in os.environ:
         options = os.environ.get("LSAN_OPTIONS", "")
         given = re.search(r"(?:^|:)suppressions=([^:]*)", options)
@@ -198,14 +200,15 @@ def window_icon(scenario):
     """Under GNOME the window carries the icon the desktop entry names, as the icon theme draws it."""
     name = desktop_entry(scenario.args.desktop_entry).get("Icon")
     check(name, f"{scenario.args.desktop_entry} has no Icon")
-    picture = theme_icon(name)
+    share = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(scenario.args.game))), "share")
+    picture = theme_icon(name, share)
     if picture is None:
         message = f"the icon theme {ICON_THEME} has no {name} (package adwaita-icon-theme): the window's icon " \
                   "is not checked"
         check(not os.environ.get("CI"), message)
         print(f"startup: {message}", file=sys.stderr)
         return
-    game = scenario.start_game(gnome_environment(scenario.tmp))
+    game = scenario.start_game(gnome_environment(scenario.tmp, share))
     width, height, rgba = picture
     icons = window_icons(game)
     check((width, height) in icons, f"_NET_WM_ICON holds sizes {sorted(icons)}, not the theme's {width} x {height} "
