@@ -12,6 +12,11 @@ import select
 import shutil
 import subprocess
 import sys
+import tempfile
+
+# The end-to-end harness knows what a real X server asks of the sanitizers.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from ayatile_e2e import sanitizer_options_for_xcb  # noqa: E402
 
 # Xvfb reports its display number at once; this only bounds a server that hangs.
 START_SECONDS = 60
@@ -62,7 +67,11 @@ def main():
 
     server, display = start_xvfb()
     try:
-        return subprocess.run(command, env=dict(os.environ, DISPLAY=display)).returncode
+        with tempfile.TemporaryDirectory() as tmp:
+            env = dict(os.environ, DISPLAY=display)
+            if "ASAN_OPTIONS" in env:
+                sanitizer_options_for_xcb(env, tmp)
+            return subprocess.run(command, env=env).returncode
     finally:
         server.terminate()
         server.wait()
