@@ -3,11 +3,11 @@
 #include <array>
 #include <functional>
 
-#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 
 #include "app/Layout.h"
+#include "app/WindowFitting.h"
 #include "play/Game.h"
 
 class QLabel;
@@ -48,11 +48,6 @@ class Form1 : public QWidget {
     // Brings the widgets up to date with the model: only what differs from what was last shown is touched.
     void refresh();
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
     void buildFromTable();
     QWidget* createControl(const ControlEntry& entry);
@@ -61,8 +56,6 @@ class Form1 : public QWidget {
     void nameControls();
     void nameCell(std::size_t k);
     void namePaletteRow();
-    void placeOnItsScreen();
-    void fitOuterSize();
 
     // One event: its handler runs on the model to the end, then the window shows the outcome.
     template <typename Handler>
@@ -93,11 +86,7 @@ class Form1 : public QWidget {
     std::array<QLineEdit*, 4> texts_{};             // Text1 to Text3
     std::array<QLabel*, 16> labels_{};              // Label1 to Label15 (there is no Label13)
 
-    // The outer size is reached once the platform reports the frame; until the player resizes the window,
-    // a change of frame is fitted again.
-    QMargins fittedFrame_;
-    QSize fittedSize_;
-    bool playerResized_ = false;
+    WindowFitting fitting_{*this};
 };
 
 }  // namespace ayatile::app

@@ -27,6 +27,8 @@ if [ "$mode" = test ]; then
     desktop-file-utils appstream
     debhelper dpkg-dev lintian debootstrap
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
+    # More window managers for the desktops, and Xorg's dummy driver, whose screen xrandr can resize.
+    icewm xfwm4 xfconf xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   )
 fi
 
