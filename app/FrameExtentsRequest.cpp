@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMetaObject>
 #include <QWindow>
 
 #ifdef AYATILE_HAVE_XCB
@@ -77,7 +76,12 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
 }  // namespace
 #endif
 
-FrameExtentsRequest::FrameExtentsRequest(QObject* parent) : QObject(parent) {}
+FrameExtentsRequest::FrameExtentsRequest(QObject* parent) : QObject(parent) {
+    // The window is moved and mapped in answer; that waits until the toolkit has done with the event.
+    delivery_.setSingleShot(true);
+    delivery_.setInterval(0);
+    connect(&delivery_, &QTimer::timeout, this, [this] { emit answered(frame_); });
+}
 
 FrameExtentsRequest::~FrameExtentsRequest() {
     stopListening();
@@ -149,12 +153,10 @@ bool FrameExtentsRequest::nativeEventFilter(const QByteArray& eventType, void* m
         return false;
     }
     // The property holds left, right, top and bottom.
-    const QMargins frame(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
-                         static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+    frame_ = QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
+                      static_cast<int>(extents[1]), static_cast<int>(extents[3]));
     stopListening();
-    // The window is moved and mapped in answer; that waits until the toolkit has done with this event.
-    QMetaObject::invokeMethod(
-        this, [this, frame] { emit answered(frame); }, Qt::QueuedConnection);
+    delivery_.start();
 #else
     (void)eventType;
     (void)message;

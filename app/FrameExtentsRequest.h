@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QMargins>
 #include <QObject>
+#include <QTimer>
 
 class QWindow;
 
@@ -41,6 +42,8 @@ class FrameExtentsRequest : public QObject, public QAbstractNativeEventFilter {
     std::uint32_t window_ = 0;
     std::uint32_t extentsAtom_ = 0;
     bool listening_ = false;
+    QMargins frame_;
+    QTimer delivery_;
 };
 
 }  // namespace ayatile::app

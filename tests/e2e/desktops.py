@@ -7,11 +7,12 @@ size, or moves up just enough to lie on the screen's free area, but never above 
 keep their places inside; and the player's way of closing it there (the title bar's close button, alt+F4,
 the window manager's close message, the window destroyed by a tool) ends the game with status 0."""
 
+import ctypes
 import re
 import sys
 
 from ayatile_e2e import (C_LOCALE, JAPANESE_LOCALE, WINDOW_PLACE, WINDOW_SIZE, WINDOW_MANAGERS, Failure,
-                         Scenario, check, check_palette_at_start, rect_px, require_locale, wait_until)
+                         Scenario, check, check_palette_at_start, rect_px, require_locale, wait_until, xlib)
 
 # (screen, window manager, locale, how the player closes the window)
 DESKTOPS = [
@@ -137,9 +138,51 @@ def close(game, how):
     check(status == 0, f"the game ended with status {status} after {how}")
 
 
+def pose_as_silent_window_manager(screen):
+    """Makes the root window say that a window manager runs which answers requests for the frame, as one
+    that hangs or has just died leaves it: _NET_SUPPORTING_WM_CHECK names a window that names itself (the
+    root), and _NET_SUPPORTED lists _NET_REQUEST_FRAME_EXTENTS. Nothing will ever answer."""
+    x = xlib()
+    x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                  ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    connection = x.XOpenDisplay(screen.display.encode())
+    check(connection, f"cannot open display {screen.display}")
+    try:
+        root = x.XDefaultRootWindow(connection)
+        atom = lambda name: x.XInternAtom(connection, name, 0)
+        replace, window_type, atom_type = 0, 33, 4  # PropModeReplace, XA_WINDOW, XA_ATOM
+        check_window_id = (ctypes.c_ulong * 1)(root)
+        x.XChangeProperty(connection, root, atom(b"_NET_SUPPORTING_WM_CHECK"), window_type, 32, replace,
+                          check_window_id, 1)
+        supported = (ctypes.c_ulong * 2)(atom(b"_NET_REQUEST_FRAME_EXTENTS"), atom(b"_NET_FRAME_EXTENTS"))
+        x.XChangeProperty(connection, root, atom(b"_NET_SUPPORTED"), atom_type, 32, replace, supported, 2)
+        x.XSync(connection, 0)
+    finally:
+        x.XCloseDisplay(connection)
+
+
+def silent_window_manager(scenario):
+    """Where the window manager never tells the frame, the window is mapped all the same, unframed at its
+    place and size, and answers clicks."""
+    with scenario.desktop("1280x1024") as screen:
+        pose_as_silent_window_manager(screen)
+        game = scenario.start_game(JAPANESE_LOCALE)
+        where = "under a window manager that never answers"
+        frame = wait_for_frame(game, WINDOW_PLACE, (0, 0) + screen.size())
+        check(frame == WINDOW_PLACE + WINDOW_SIZE, f"the window {frame} {where}, expected at {WINDOW_PLACE}")
+        game.click("Command3")
+        game.wait_for_text("Text1", "2", f"a click on ▲ {where} to show in Text1")
+        print("1280x1024 with a window manager that never answers: mapped at its place")
+
+
 def desktops(window_managers):
-    """The scenario's body for the desktops of these window managers (None: no window manager)."""
+    """The scenario's body for the desktops of these window managers (None: no window manager, and one
+    that never answers)."""
     def body(scenario):
+        if None in window_managers:
+            silent_window_manager(scenario)
         for size, window_manager, locale, how in DESKTOPS:
             if window_manager not in window_managers:
                 continue
