@@ -208,13 +208,13 @@ def require_locale(name):
 @contextlib.contextmanager
 def xvfb(size="1280x1024"):
     """A private X server of `size` pixels on a free display number at 96 dpi; yields the DISPLAY value."""
-    with _x_server(lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0", f"{size}x24", "-dpi", "96",
+    with x_server(lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0", f"{size}x24", "-dpi", "96",
                                "-nolisten", "tcp", "-noreset"], "Xvfb") as display:
         yield display
 
 
 @contextlib.contextmanager
-def _x_server(command, name):
+def x_server(command, name):
     """Starts the X server command(fd), which writes its display number to fd; yields the DISPLAY value."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(command(write_end), pass_fds=(write_end,), stdout=subprocess.DEVNULL,

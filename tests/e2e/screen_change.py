@@ -11,7 +11,8 @@ import re
 import sys
 import tempfile
 
-from ayatile_e2e import JAPANESE_LOCALE, Scenario, _x_server, check, require_locale, require_tools
+from ayatile_e2e import (JAPANESE_LOCALE, Scenario, x_server, check, require_locale, require_tools,
+                         wait_until)
 from desktops import check_frame_on, expected_place, wait_for_frame, work_area
 
 # The screen before, then each size it becomes in turn, with the window manager that frames the window.
@@ -60,7 +61,7 @@ def xorg_dummy(size, tmp):
     config = os.path.join(folder, "xorg.conf")
     with open(config, "w") as f:
         f.write(XORG_DUMMY_CONF.format(width=width, height=height))
-    with _x_server(lambda fd: ["Xorg", "-displayfd", str(fd), "-config", config, "-configdir", folder,
+    with x_server(lambda fd: ["Xorg", "-displayfd", str(fd), "-config", config, "-configdir", folder,
                                "-logfile", os.path.join(folder, "Xorg.log"), "-dpi", "96", "-nolisten", "tcp",
                                "-noreset", "-novtswitch", "-sharevts"], "Xorg") as display:
         yield display
@@ -95,7 +96,6 @@ def screen_change(scenario):
             for size in CHANGES:
                 resize_screen(screen, size)
                 where = f"once the screen became {size} with {label}"
-                # The window manager publishes the smaller area after the screen has changed.
                 area = wait_until_area(screen, framed, size)
                 place = expected_place(area)
                 frame = wait_for_frame(game, place, area)
@@ -111,10 +111,15 @@ def screen_change(scenario):
 
 
 def wait_until_area(screen, framed, size):
-    from ayatile_e2e import wait_until
+    """The free area once it lies within a screen of `size`: the window manager publishes it after the
+    screen has changed."""
     width, height = (int(n) for n in size.split("x"))
-    return wait_until(lambda: (lambda a: a if a[0] + a[2] <= width and a[1] + a[3] <= height else None)(
-        work_area(screen, framed)), f"the work area to fit the {size} screen")
+
+    def within():
+        area = work_area(screen, framed)
+        return area if area[0] + area[2] <= width and area[1] + area[3] <= height else None
+
+    return wait_until(within, f"the free area to fit the {size} screen")
 
 
 if __name__ == "__main__":
