@@ -12,9 +12,13 @@ namespace ayatile::app {
 
 namespace {
 
-QScreen* screenOf(const QRect& frame) {
-    QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
-    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+// Where the designed outer rectangle goes on the screen at its place, or on the primary one.
+QPoint placeAtStart(const QRect& designed) {
+    const QScreen* screen = QGuiApplication::screenAt(designed.topLeft());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen != nullptr ? placeOnScreen(designed, screen->availableGeometry()) : designed.topLeft();
 }
 
 }  // namespace
@@ -29,9 +33,7 @@ WindowFitting::WindowFitting(QWidget& window) : window_(window), request_(this) 
 
 void WindowFitting::placeOnItsScreen(const QRect& designed) {
     designed_ = designed;
-    const QScreen* screen = screenOf(designed_);
-    window_.move(screen != nullptr ? placeOnScreen(designed_, screen->availableGeometry())
-                                   : designed_.topLeft());
+    window_.move(placeAtStart(designed_));
     fitOuterSize(platformFrame());
 }
 
@@ -78,8 +80,9 @@ void WindowFitting::holdUntilFramed() {
     if (!request_.send(*window_.windowHandle())) {
         return;
     }
-    // The toolkit shows the window as usual but does not map it: the window manager would place and frame
-    // a window of the client size alone, and then move it to keep the larger frame on the screen.
+    // The toolkit shows the window as usual but does not map it yet: mapped now, it would reach the window
+    // manager with the whole designed size inside the frame, and the manager would move it to keep the
+    // taller frame on the screen.
     mapping_ = Mapping::Held;
     window_.setAttribute(Qt::WA_DontShowOnScreen);
     unanswered_.start();
@@ -95,8 +98,7 @@ void WindowFitting::mapWithFrame(const QMargins& frame) {
         // corner lies at the window's place and the outer size is the designed one from the first frame.
         fittedFrame_ = frame;
         fittedSize_ = designed_.size().shrunkBy(frame);
-        const QPoint place = placeOnScreen(designed_, screenOf(designed_)->availableGeometry());
-        window_.setGeometry(QRect(place + QPoint(frame.left(), frame.top()), fittedSize_));
+        window_.setGeometry(QRect(placeAtStart(designed_) + QPoint(frame.left(), frame.top()), fittedSize_));
     }
     // With no answer the window is mapped as placed, and fitted once the frame is known after all.
     window_.setAttribute(Qt::WA_DontShowOnScreen, false);
