@@ -112,6 +112,7 @@ bool FrameExtentsRequest::send(const QWindow& window) {
 
     window_ = id;
     extentsAtom_ = atoms[FrameExtents];
+    pixelRatio_ = window.devicePixelRatio();
     if (!listening_) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         listening_ = true;
@@ -153,8 +154,10 @@ bool FrameExtentsRequest::nativeEventFilter(const QByteArray& eventType, void* m
         return false;
     }
     // The property holds left, right, top and bottom.
-    frame_ = QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
-                      static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+    // The manager counts the screen's own pixels; the window is laid out in the toolkit's, which are larger
+    // where the toolkit scales for a dense screen.
+    const auto scaled = [this](std::uint32_t pixels) { return qRound(pixels / pixelRatio_); };
+    frame_ = QMargins(scaled(extents[0]), scaled(extents[2]), scaled(extents[1]), scaled(extents[3]));
     stopListening();
     delivery_.start();
 #else

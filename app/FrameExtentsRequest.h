@@ -32,8 +32,8 @@ class FrameExtentsRequest : public QObject, public QAbstractNativeEventFilter {
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   signals:
-    // The frame the manager gave, left, top, right and bottom; emitted from the event loop, never from
-    // inside the native event being filtered.
+    // The frame the manager gave, left, top, right and bottom, in the window's device-independent pixels;
+    // emitted from the event loop, never from inside the native event being filtered.
     void answered(QMargins frame);
 
   private:
@@ -41,6 +41,7 @@ class FrameExtentsRequest : public QObject, public QAbstractNativeEventFilter {
 
     std::uint32_t window_ = 0;
     std::uint32_t extentsAtom_ = 0;
+    qreal pixelRatio_ = 1;
     bool listening_ = false;
     QMargins frame_;
     QTimer delivery_;
