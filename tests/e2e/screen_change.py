@@ -2,8 +2,9 @@
 """The screen changes size while the game runs, as a laptop's does when it leaves its monitor: on a
 1280 x 1024 screen that becomes 1024 x 768 the window moves up just enough for its whole frame to lie on the
 screen again, and on one that becomes 640 x 480, smaller than the window, its frame's corner goes to the
-screen's, so that the title bar and its buttons stay on the screen. The game answers clicks where the
-window went. Xvfb's screen keeps the size it starts with, so the screen here is Xorg's dummy driver."""
+screen's, so that the title bar and its buttons stay on the screen; under openbox, IceWM, xfwm4 and no
+window manager. The game answers clicks where the window went. Xvfb's screen keeps the size it starts
+with, so the screen here is Xorg's dummy driver."""
 
 import contextlib
 import os
@@ -11,14 +12,20 @@ import re
 import sys
 import tempfile
 
-from ayatile_e2e import (JAPANESE_LOCALE, Scenario, x_server, check, require_locale, require_tools,
-                         wait_until)
+from ayatile_e2e import (JAPANESE_LOCALE, WINDOW_MANAGERS, Scenario, x_server, check, require_locale,
+                         require_tools, wait_until)
 from desktops import check_frame_on, expected_place, wait_for_frame, work_area
 
-# The screen before, then each size it becomes in turn, with the window manager that frames the window.
+# The screen before; then, under each window manager, each size it becomes in turn. IceWM moves a window
+# larger than the screen so that its client area starts at the screen's corner, its title bar above the
+# screen, whatever place the window asks for: it is left out of the change to 640 x 480.
 START = "1280x1024"
-CHANGES = ["1024x768", "640x480"]
-WINDOW_MANAGERS = ["openbox", None]
+CHANGES = {
+    "openbox": ["1024x768", "640x480"],
+    "xfwm4": ["1024x768", "640x480"],
+    "icewm": ["1024x768"],
+    None: ["1024x768", "640x480"],
+}
 
 # The dummy driver offers the usual modes up to the size it starts with; no input devices are made, since
 # the tests' pointer and keyboard are XTest's.
@@ -85,7 +92,7 @@ def resize_screen(screen, size):
 
 
 def screen_change(scenario):
-    for window_manager in WINDOW_MANAGERS:
+    for window_manager, changes in CHANGES.items():
         with scenario.desktop(START, window_manager, server=xorg_dummy) as screen:
             game = scenario.start_game(JAPANESE_LOCALE)
             label = window_manager or "no window manager"
@@ -93,7 +100,7 @@ def screen_change(scenario):
             area = work_area(screen, framed)
             frame = wait_for_frame(game, expected_place(area), area)
             check(frame[:2] == expected_place(area), f"the window starts at {frame[:2]} on {START} with {label}")
-            for size in CHANGES:
+            for size in changes:
                 resize_screen(screen, size)
                 where = f"once the screen became {size} with {label}"
                 area = wait_until_area(screen, framed, size)
@@ -107,7 +114,7 @@ def screen_change(scenario):
             game.wait_for_text("Text1", str(int(text) + 1), f"a click on ▲ in the moved window with {label}")
             status = game.close_window()
             check(status == 0, f"the game ended with status {status} after its window was closed")
-            print(f"{START} to {' to '.join(CHANGES)} with {label}: placed again each time")
+            print(f"{START} to {' to '.join(changes)} with {label}: placed again each time")
 
 
 def wait_until_area(screen, framed, size):
@@ -125,4 +132,5 @@ def wait_until_area(screen, framed, size):
 if __name__ == "__main__":
     require_locale("ja_JP.UTF-8")
     require_dummy_driver()
-    sys.exit(Scenario("screen-change").run(screen_change, tools=("openbox",)))
+    tools = [tool for manager in CHANGES if manager for tool in WINDOW_MANAGERS[manager][2]]
+    sys.exit(Scenario("screen-change").run(screen_change, tools=tools))
