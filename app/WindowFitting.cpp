@@ -100,7 +100,9 @@ void WindowFitting::mapWithFrame(const QMargins& frame) {
         fittedSize_ = designed_.size().shrunkBy(frame);
         window_.setGeometry(QRect(placeAtStart(designed_) + QPoint(frame.left(), frame.top()), fittedSize_));
     }
-    // With no answer the window is mapped as placed, and fitted once the frame is known after all.
+    // With no answer the window is mapped as placed, and fitted and placed again once the frame is known
+    // after all: a window manager that answers late may meanwhile have put the window where it liked.
+    placeWhenFramed_ = frame.isNull();
     window_.setAttribute(Qt::WA_DontShowOnScreen, false);
     window_.windowHandle()->setVisible(true);
     mapping_ = Mapping::Mapped;
@@ -108,9 +110,14 @@ void WindowFitting::mapWithFrame(const QMargins& frame) {
 
 void WindowFitting::moved() {
     // The window manager may add its frame, or change it, only after the window is mapped.
-    if (mapping_ == Mapping::Mapped && !playerResized_ && window_.isVisible() &&
-        platformFrame() != fittedFrame_) {
-        fitOuterSize(platformFrame());
+    if (mapping_ != Mapping::Mapped || playerResized_ || !window_.isVisible() ||
+        platformFrame() == fittedFrame_) {
+        return;
+    }
+    fitOuterSize(platformFrame());
+    if (placeWhenFramed_ && !fittedFrame_.isNull()) {
+        placeWhenFramed_ = false;
+        window_.move(placeAtStart(designed_));
     }
 }
 

@@ -56,6 +56,7 @@ class WindowFitting : public QObject {
     QMargins fittedFrame_;
     QSize fittedSize_;
     bool playerResized_ = false;
+    bool placeWhenFramed_ = false;
 
     QMetaObject::Connection screenResized_;
     QMetaObject::Connection screenAreaChanged_;

@@ -12,7 +12,8 @@ import re
 import sys
 
 from ayatile_e2e import (C_LOCALE, JAPANESE_LOCALE, WINDOW_PLACE, WINDOW_SIZE, WINDOW_MANAGERS, Failure,
-                         Scenario, check, check_palette_at_start, rect_px, require_locale, wait_until, xlib)
+                         Scenario, check, check_palette_at_start, rect_px, require_locale, run_window_manager,
+                         wait_until, xlib)
 
 # (screen, window manager, locale, how the player closes the window)
 DESKTOPS = [
@@ -163,26 +164,35 @@ def pose_as_silent_window_manager(screen):
         x.XCloseDisplay(connection)
 
 
-def silent_window_manager(scenario):
-    """Where the window manager never tells the frame, the window is mapped all the same, unframed at its
-    place and size, and answers clicks."""
+def late_window_manager(scenario):
+    """Where the window manager does not tell the frame in time, the window is mapped all the same,
+    unframed at its place and size, and answers clicks; and when a window manager frames it after all
+    (openbox, started only now), it takes its outer size and place."""
     with scenario.desktop("1280x1024") as screen:
         pose_as_silent_window_manager(screen)
         game = scenario.start_game(JAPANESE_LOCALE)
-        where = "under a window manager that never answers"
+        where = "under a window manager that does not answer"
         frame = wait_for_frame(game, WINDOW_PLACE, (0, 0) + screen.size())
         check(frame == WINDOW_PLACE + WINDOW_SIZE, f"the window {frame} {where}, expected at {WINDOW_PLACE}")
         game.click("Command3")
         game.wait_for_text("Text1", "2", f"a click on ▲ {where} to show in Text1")
-        print("1280x1024 with a window manager that never answers: mapped at its place")
+        with run_window_manager("openbox", screen, scenario.tmp):
+            wait_until(lambda: game.frame_extents()[2] > 0, "openbox started late to frame the window")
+            frame = wait_for_frame(game, WINDOW_PLACE, (0, 0) + screen.size())
+            check(frame == WINDOW_PLACE + WINDOW_SIZE,
+                  f"the window {frame} once openbox framed it late, expected at {WINDOW_PLACE + WINDOW_SIZE}")
+            game.update_geometry()
+            game.click("Command3")
+            game.wait_for_text("Text1", "3", "a click on ▲ once openbox framed the window late")
+        print("1280x1024 with a window manager that does not answer, then openbox: at its place each time")
 
 
 def desktops(window_managers):
     """The scenario's body for the desktops of these window managers (None: no window manager, and one
-    that never answers)."""
+    that does not answer)."""
     def body(scenario):
         if None in window_managers:
-            silent_window_manager(scenario)
+            late_window_manager(scenario)
         for size, window_manager, locale, how in DESKTOPS:
             if window_manager not in window_managers:
                 continue
