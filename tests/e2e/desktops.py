@@ -5,7 +5,9 @@ the scenarios named after them) and on a bare X server, on a 1280 x 1024 screen,
 C locale and in a Japanese one. On each the outer window, frame and title bar included, takes its place and
 size, or moves up just enough to lie on the screen's free area, but never above its top edge; its controls
 keep their places inside; and the player's way of closing it there (the title bar's close button, alt+F4,
-the window manager's close message, the window destroyed by a tool) ends the game with status 0."""
+the window manager's close message, the window destroyed by a tool) ends the game with status 0. Where the
+window manager does not tell the frame in time, the window is mapped all the same, and a window manager
+that frames it later leaves it at its place and size."""
 
 import ctypes
 import re
