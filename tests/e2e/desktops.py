@@ -28,9 +28,10 @@ DESKTOPS = [
     ("1024x600", "icewm", JAPANESE_LOCALE, "alt+F4"),
     ("1366x768", "icewm", C_LOCALE, "close message"),
     ("1280x800", "icewm", JAPANESE_LOCALE, "alt+F4"),
-    ("1024x600", "xfwm4", JAPANESE_LOCALE, "alt+F4"),
+    # Under xfwm4 the close message, which unlike alt+F4 needs no keyboard focus.
+    ("1024x600", "xfwm4", JAPANESE_LOCALE, "close message"),
     ("1366x768", "xfwm4", C_LOCALE, "close message"),
-    ("1280x800", "xfwm4", JAPANESE_LOCALE, "alt+F4"),
+    ("1280x800", "xfwm4", JAPANESE_LOCALE, "close message"),
 ]
 
 # The controls that reach furthest right and furthest down: the client area holds them all.
