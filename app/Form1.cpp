@@ -4,12 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QWindow>
 
 #include "app/AccessibleNames.h"
 #include "app/ButtonFace.h"
@@ -19,7 +16,6 @@
 #include "app/LightPalette.h"
 #include "app/PictureBox.h"
 #include "app/SystemBeep.h"
-#include "app/WindowPlacement.h"
 #include "play/BoardFacts.h"
 #include "play/EventTable.h"
 #include "play/Events.h"
@@ -89,8 +85,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent), beeper_(soundSystemBeep), timer
     showAll();
     nameControls();
 
-    placeOnItsScreen();
-    fitOuterSize();
+    fitting_.placeOnItsScreen(QRect(pixelsOf(Form1Window.left), pixelsOf(Form1Window.top),
+                                    pixelsOf(Form1Window.width), pixelsOf(Form1Window.height)));
     control(TabOrder.front())->setFocus();
 }
 
@@ -286,48 +282,6 @@ void Form1::namePaletteRow() const {
     const std::optional<Season> season = seasonShown(game_.controls);
     for (int box = 0; box < static_cast<int>(PaletteTable.size()); ++box) {
         control(Picture2(box))->setAccessibleName(paletteBoxName(box, season));
-    }
-}
-
-void Form1::placeOnItsScreen() {
-    const QRect designed(pixelsOf(Form1Window.left), pixelsOf(Form1Window.top), pixelsOf(Form1Window.width),
-                         pixelsOf(Form1Window.height));
-    const QScreen* screen = QGuiApplication::screenAt(designed.topLeft());
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    move(screen != nullptr ? placeOnScreen(designed, screen->availableGeometry()) : designed.topLeft());
-}
-
-void Form1::fitOuterSize() {
-    // The outer size includes the frame, whatever the window manager makes of it: under a thick frame the
-    // controls at the right and bottom are cut off, as when the player makes the window smaller.
-    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    fittedFrame_ = frame;
-    fittedSize_ = QSize(pixelsOf(Form1Window.width) - frame.left() - frame.right(),
-                        pixelsOf(Form1Window.height) - frame.top() - frame.bottom());
-    resize(fittedSize_);
-}
-
-void Form1::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!playerResized_) {
-        fitOuterSize();
-    }
-}
-
-void Form1::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    // The window manager may add its frame only after the window is mapped.
-    if (!playerResized_ && isVisible() && windowHandle()->frameMargins() != fittedFrame_) {
-        fitOuterSize();
-    }
-}
-
-void Form1::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (isVisible() && size() != fittedSize_) {
-        playerResized_ = true;
     }
 }
 

@@ -4,11 +4,11 @@
 #include <functional>
 #include <vector>
 
-#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 
 #include "app/Layout.h"
+#include "app/WindowFitting.h"
 #include "play/Game.h"
 
 namespace ayatile::app {
@@ -47,11 +47,6 @@ class Form1 : public QWidget {
     // Brings the widgets up to date with the model: only what differs from what was last shown is touched.
     void refresh() { showChanges(); }
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
     struct Shown;
 
@@ -69,8 +64,6 @@ class Form1 : public QWidget {
     void nameControls();
     void nameCell(int cell);
     void namePaletteRow() const;
-    void placeOnItsScreen();
-    void fitOuterSize();
 
     // One event: its handler runs on the model to the end, then the window shows the outcome.
     template <typename Handler>
@@ -95,11 +88,7 @@ class Form1 : public QWidget {
     // The widget of each row of Form1Layout, in the table's order.
     std::vector<QWidget*> widgets_;
 
-    // The outer size is reached once the platform reports the frame; until the player resizes the window,
-    // a change of frame is fitted again.
-    QMargins fittedFrame_;
-    QSize fittedSize_;
-    bool playerResized_ = false;
+    WindowFitting fitting_{*this};
 };
 
 }  // namespace ayatile::app

@@ -38,6 +38,8 @@ if [ "$mode" = test ]; then
     piuparts man-db groff-base
     # Qt's GTK platform theme: the look tests draw the window under a dark GTK theme.
     qt6-gtk-platformtheme
+    # More window managers for the desktops, and Xorg's dummy driver, whose screen xrandr can resize.
+    icewm xfwm4 xfconf xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   )
 fi
 

@@ -111,6 +111,9 @@ class Form1DesktopTest : public QObject {
         QTest::newRow("1280 x 1024: as designed") << QRect(0, 0, 1280, 1024) << QPoint(94, 101);
         QTest::newRow("exactly room for it") << QRect(0, 0, 762, 797) << QPoint(94, 101);
         QTest::newRow("1366 x 768: up just enough") << QRect(0, 0, 1366, 768) << QPoint(94, 72);
+        QTest::newRow("1366 x 768 over IceWM's task bar") << QRect(0, 0, 1366, 742) << QPoint(94, 46);
+        QTest::newRow("1024 x 600 over IceWM's task bar: the top edge")
+            << QRect(0, 0, 1024, 574) << QPoint(94, 0);
         QTest::newRow("1366 x 768 under a top panel") << QRect(0, 27, 1366, 741) << QPoint(94, 72);
         QTest::newRow("a bottom panel on 1366 x 768") << QRect(0, 0, 1366, 720) << QPoint(94, 24);
         QTest::newRow("narrow: left just enough") << QRect(0, 0, 700, 1024) << QPoint(32, 101);

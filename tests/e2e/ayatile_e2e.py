@@ -255,11 +255,17 @@ def require_locale(name):
 @contextlib.contextmanager
 def xvfb(size="1280x1024"):
     """A private X server of `size` pixels on a free display number at 96 dpi; yields the DISPLAY value."""
+    with x_server(lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0", f"{size}x24", "-dpi", "96",
+                               "-nolisten", "tcp", "-noreset"], "Xvfb") as display:
+        yield display
+
+
+@contextlib.contextmanager
+def x_server(command, name):
+    """Starts the X server command(fd), which writes its display number to fd; yields the DISPLAY value."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24", "-dpi", "96",
-         "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server = subprocess.Popen(command(write_end), pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
     os.close(write_end)
     try:
         number = b""
@@ -267,10 +273,10 @@ def xvfb(size="1280x1024"):
         while not number.endswith(b"\n"):
             ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
             if not ready or server.poll() is not None:
-                raise Failure("Xvfb did not report its display number")
+                raise Failure(f"{name} did not report its display number")
             part = os.read(read_end, 16)
             if not part:
-                raise Failure("Xvfb closed its display pipe without a number")
+                raise Failure(f"{name} closed its display pipe without a number")
             number += part
         display = ":" + number.decode().strip()
         yield display
@@ -279,33 +285,63 @@ def xvfb(size="1280x1024"):
         end_process(server)
 
 
+# The window managers the desktops are tested under, each as a player's session starts it: its command, what
+# it needs in its environment, and the programs that must be installed for it.
+WINDOW_MANAGERS = {
+    "openbox": (["openbox", "--sm-disable"], {}, ("openbox",)),
+    "icewm": (["icewm"], {}, ("icewm",)),
+    # xfwm4 reads its settings from xfconfd (package xfconf, with xfconf-query), which it reaches through a
+    # session bus of its own.
+    "xfwm4": (["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+              {"NO_AT_BRIDGE": "1"}, ("dbus-run-session", "xfwm4", "xfconf-query")),
+}
+
+
 @contextlib.contextmanager
-def openbox(screen, tmp):
-    """Openbox on the screen with its packaged configuration, as a player's session starts it, and with a
-    home of its own under tmp so that no configuration of the machine's user is read. Yields once it
-    manages the screen, which it shows by setting _NET_SUPPORTING_WM_CHECK on the root window after it
+def run_window_manager(name, screen, tmp):
+    """The window manager `name` (one of WINDOW_MANAGERS) on the screen with its packaged configuration,
+    and with a home of its own under tmp so that no configuration of the machine's user is read. Yields once
+    it manages the screen, which it shows by setting _NET_SUPPORTING_WM_CHECK on the root window after it
     has taken the window manager's part."""
-    require_tools("openbox", "xprop")
-    home = tempfile.mkdtemp(prefix="openbox-", dir=tmp)
+    command, extra_env, tools = WINDOW_MANAGERS[name]
+    require_tools(*tools, "xprop")
+    home = tempfile.mkdtemp(prefix=f"{name}-", dir=tmp)
     env = dict(screen.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local/share"))
-    log_path = os.path.join(home, "openbox.log")
+               XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local/share"),
+               **extra_env)
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    log_path = os.path.join(home, f"{name}.log")
     with open(log_path, "wb") as log:
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=log, stderr=subprocess.STDOUT)
+        # A session of its own, so that the bus and the settings daemon it starts end with it.
+        manager = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
     try:
         def managing():
             if manager.poll() is not None:
                 with open(log_path, "rb") as f:
                     output = f.read().decode("utf-8", "replace").strip()
-                raise Failure(f"openbox exited with status {manager.returncode}; its output:\n{output}")
+                raise Failure(f"{name} exited with status {manager.returncode}; its output:\n{output}")
             out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=screen.env,
                                  capture_output=True).stdout.decode()
             return re.search(r"window id # 0x[0-9a-f]+", out)
 
-        wait_until(managing, "openbox to manage the screen")
+        wait_until(managing, f"{name} to manage the screen")
         yield manager
     finally:
-        end_process(manager)
+        end_group(manager)
+
+
+def end_group(process):
+    """Ends a process this test started in a session of its own, and what it started there: SIGTERM, and
+    SIGKILL for whatever has not gone within five seconds."""
+    if process.poll() is None:
+        os.killpg(process.pid, signal.SIGTERM)
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            pass
+    with contextlib.suppress(ProcessLookupError):
+        os.killpg(process.pid, signal.SIGKILL)
+    process.wait()
 
 
 class Screen:
@@ -815,16 +851,19 @@ class Scenario:
         return game
 
     @contextlib.contextmanager
-    def desktop(self, size, window_manager=None):
-        """Another X server of `size` ("1366x768") beside the scenario's own, with openbox on it when
-        `window_manager` is "openbox"; yields its Screen, which start_game uses until the block ends.
-        The games started there end with it; a failure inside leaves a screenshot of that desktop."""
-        check(window_manager in (None, "openbox"), f"no such window manager here: {window_manager}")
+    def desktop(self, size, window_manager=None, server=None):
+        """Another X server of `size` ("1366x768") beside the scenario's own, with `window_manager` (one of
+        WINDOW_MANAGERS, or None) on it; yields its Screen, which start_game uses until the block ends. The
+        server is Xvfb unless `server(size, tmp)` gives another one's context, which yields its DISPLAY. The
+        games started there end with it; a failure inside leaves a screenshot of that desktop."""
+        check(window_manager is None or window_manager in WINDOW_MANAGERS,
+              f"no such window manager here: {window_manager}")
         previous, started = self.screen, len(self.games)
-        with xvfb(size) as display:
+        with (server(size, self.tmp) if server else xvfb(size)) as display:
             self.screen = Screen(display)
             try:
-                with openbox(self.screen, self.tmp) if window_manager else contextlib.nullcontext():
+                with (run_window_manager(window_manager, self.screen, self.tmp) if window_manager
+                      else contextlib.nullcontext()):
                     try:
                         yield self.screen
                     except BaseException:
