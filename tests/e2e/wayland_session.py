@@ -174,12 +174,7 @@ class WaylandGame(Game):
         if "ASAN_OPTIONS" in env:
             sanitizer_options_for_wayland(env, log_dir)
         self._launch(executable, env, log_dir)
-        # The banner is drawn with the rest of the first frame.
-        self.origin = wait_until(self._find_banner, "the game window's first frame")
-        self.frame = self.toplevel()["frame"]
-        x, y, width, height = self.frame
-        check(x <= self.origin[0] < x + width and y <= self.origin[1] < y + height,
-              f"the title banner at {self.origin} lies outside the window {self.frame}")
+        self.frame, self.origin = wait_until(self._first_frame, "the game window's first frame")
         self.rest = self._rest_point()
         self.screen.run("xdotool", "mousemove", *(str(c) for c in self.rest))
 
@@ -190,9 +185,22 @@ class WaylandGame(Game):
                 output = log.read().decode("utf-8", "replace").strip()
             raise Failure(f"the game exited with status {self.process.returncode}; its output:\n{output}")
 
+    def _first_frame(self):
+        """(frame, client origin) once weston shows this game's own window with its title banner drawn in
+        it, else None. The banner alone is not enough: a game started right after another may find the
+        banner of the window that is going."""
+        self._exited()
+        window = self._toplevel_or_none()
+        if window is None:
+            return None
+        origin = self._find_banner()
+        x, y, width, height = window["frame"]
+        if origin is None or not (x <= origin[0] < x + width and y <= origin[1] < y + height):
+            return None
+        return window["frame"], origin
+
     def _find_banner(self):
         """The client area's top-left corner on the screen, found from the top row of the title banner."""
-        self._exited()
         shot = self.screen.grab()
         run = bytes(BANNER_COLOUR) * BANNER_WIDTH
         at = shot.rgb.find(run)
@@ -203,20 +211,30 @@ class WaylandGame(Game):
         y, x = divmod(at // 3, shot.width)
         return x - BANNER_PLACE[0], y - BANNER_PLACE[1]
 
-    def toplevel(self):
-        """The game's window as weston's scene graph shows it: {"title", "app_id", "frame"}, the frame
-        being (x, y, width, height) of the whole surface, the frame the toolkit draws included."""
+    def _scene_graph(self):
         env = dict(self.screen.env, XDG_RUNTIME_DIR=self.wayland_env["XDG_RUNTIME_DIR"],
                    WAYLAND_DISPLAY=self.wayland_env["WAYLAND_DISPLAY"])
         graph = subprocess.run(["weston-debug", "scene-graph"], env=env, capture_output=True, timeout=TIMEOUT)
-        text = graph.stdout.decode("utf-8", "replace")
+        return graph.stdout.decode("utf-8", "replace")
+
+    def _toplevel_or_none(self, text=None):
+        text = self._scene_graph() if text is None else text
         match = re.search(rf"role xdg_toplevel, PID {self.process.pid}, surface ID \d+, top-level window '(.*)' "
                           r"of (.*), 0x[0-9a-f]+\):\n\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", text)
-        check(match, f"weston's scene graph shows no window of the game:\n{text}")
+        if not match:
+            return None
         title, app_id = match.group(1), match.group(2)
         x0, y0, x1, y1 = (int(g) for g in match.groups()[2:])
         left, top = self.offset
         return {"title": title, "app_id": app_id, "frame": (left + x0, top + y0, x1 - x0, y1 - y0)}
+
+    def toplevel(self):
+        """The game's window as weston's scene graph shows it: {"title", "app_id", "frame"}, the frame
+        being (x, y, width, height) of the whole surface, the frame the toolkit draws included."""
+        text = self._scene_graph()
+        window = self._toplevel_or_none(text)
+        check(window, f"weston's scene graph shows no window of the game:\n{text}")
+        return window
 
     def _rest_point(self):
         """A corner of weston's output outside the window: weston draws the pointer into its output, so
