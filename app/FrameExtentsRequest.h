@@ -12,7 +12,7 @@ class QWindow;
 namespace ayatile::app {
 
 // Asks an X11 window manager how thick a frame it will put around a window that is not mapped yet, with the
-// _NET_REQUEST_FRAME_EXTENTS message of the window manager specification. The manager answers by setting
+// _NET_REQUEST_FRAME_EXTENTS message of the Extended Window Manager Hints. The manager answers by setting
 // _NET_FRAME_EXTENTS on the window; the answer comes through the event loop, so nothing waits for a manager
 // that is slow or gone.
 class FrameExtentsRequest : public QObject, public QAbstractNativeEventFilter {
