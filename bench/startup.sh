@@ -117,22 +117,8 @@ start_desktop() {
 wayland_socket=wayland-bench
 start_weston() {
   local deadline
-  cat >"$tmp/weston.ini" <<'INI'
-[core]
-shell=desktop-shell.so
-idle-time=0
-
-[shell]
-background-color=0xff204060
-panel-position=none
-locking=false
-animation=none
-close-animation=none
-startup-animation=none
-focus-animation=none
-INI
   weston --backend=x11-backend.so --use-pixman --socket="$wayland_socket" --width=640 --height=640 \
-    --config="$tmp/weston.ini" >"$tmp/wm.log" 2>&1 &
+    --config="$root/tests/e2e/weston.ini" >"$tmp/wm.log" 2>&1 &
   wm=$!
   deadline=$((SECONDS + 10))
   until [ -S "$tmp/$wayland_socket" ] && output=$(xwininfo -root -children 2>/dev/null |

@@ -22,20 +22,8 @@ from ayatile_e2e import (SEASONS, TIMEOUT, WINDOW_SIZE, Failure, Game, Scenario,
 
 OUTPUT_SIZE = (1024, 800)
 BACKGROUND = (0x20, 0x40, 0x60)  # weston's background, a colour the game never shows
-WESTON_INI = """\
-[core]
-shell=desktop-shell.so
-idle-time=0
-
-[shell]
-background-color=0xff204060
-panel-position=none
-locking=false
-animation=none
-close-animation=none
-startup-animation=none
-focus-animation=none
-"""
+# weston.ini beside this file; the start-up figures run weston with it too.
+WESTON_INI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "weston.ini")
 
 # The title banner Label9, the topmost control in the yellow (255, 255, 128); the palette box of that
 # colour is far narrower than the banner.
@@ -80,9 +68,6 @@ def weston(screen, tmp):
     a Wayland client needs, the weston output's offset on the X screen) once the shell has drawn its
     background."""
     runtime = tempfile.mkdtemp(prefix="wayland-", dir=tmp)  # mkdtemp makes it 0700, as Wayland demands
-    config = os.path.join(runtime, "weston.ini")
-    with open(config, "w") as f:
-        f.write(WESTON_INI)
     socket = "wayland-ayatile"
     log_path = os.path.join(runtime, "weston.log")
     env = dict(screen.env, XDG_RUNTIME_DIR=runtime)
@@ -93,7 +78,7 @@ def weston(screen, tmp):
     with open(log_path, "wb") as log:
         server = subprocess.Popen(
             ["weston", "--backend=x11-backend.so", "--use-pixman", "--debug", f"--socket={socket}",
-             f"--width={OUTPUT_SIZE[0]}", f"--height={OUTPUT_SIZE[1]}", f"--config={config}"],
+             f"--width={OUTPUT_SIZE[0]}", f"--height={OUTPUT_SIZE[1]}", f"--config={WESTON_INI}"],
             env=env, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
     try:
         def log_text():
