@@ -4,15 +4,15 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "app/AppIdentity.h"
-#include "app/CommandLine.h"
-#include "app/DisplayCheck.h"
-#include "app/Faces.h"
-#include "app/FontconfigWarmUp.h"
-#include "app/Form1.h"
-#include "app/ProcessEnd.h"
-#include "app/Translation.h"
-#include "app/WindowWatch.h"
+#include "app/desktop/AppIdentity.h"
+#include "app/desktop/CommandLine.h"
+#include "app/desktop/DisplayCheck.h"
+#include "app/window/Faces.h"
+#include "app/desktop/FontconfigWarmUp.h"
+#include "app/window/Form1.h"
+#include "app/desktop/ProcessEnd.h"
+#include "app/desktop/Translation.h"
+#include "app/desktop/WindowWatch.h"
 
 int main(int argc, char* argv[]) {
     using namespace ayatile::app;

@@ -14,8 +14,8 @@
 #include <QTimerEvent>
 #include <QWindow>
 
-#include "app/Form1.h"
-#include "app/PictureBox.h"
+#include "app/window/Form1.h"
+#include "app/window/PictureBox.h"
 #include "play/Events.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "app/Translation.h"
+#include "app/desktop/Translation.h"
 #include "tests/support/FormFixture.h"
 
 using namespace ayatile::app;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Layout.h"
+#include "app/window/Layout.h"
 #include "palette/SeasonPalettes.h"
 
 namespace {

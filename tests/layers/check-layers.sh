@@ -2,9 +2,10 @@
 # Holds the game's layers to their rule:
 #   - play/ (the rules), palette/ and bank/ include no Qt header and nothing from app/ or tools/;
 #   - palette/ and bank/ include nothing from play/;
-#   - app/ (the window) includes nothing from tools/;
-#   - the libraries of play/, palette/ and bank/ link no Qt, and the game (ayatile) links nothing built in
-#     tools/.
+#   - app/ includes nothing from tools/, and of its two rooms the desktop (app/desktop/) includes nothing
+#     from the window (app/window/);
+#   - the libraries of play/, palette/ and bank/ link no Qt, the desktop's library links nothing built in
+#     app/window/, and the game (ayatile) links nothing built in tools/.
 #
 #   tests/layers/check-layers.sh SOURCE_ROOT LINKS_FILE
 #
@@ -34,8 +35,9 @@ is_qt() {
   [[ $1 =~ ^Qt[A-Za-z]*(/|$) || $1 =~ ^Q[A-Z] || $1 =~ ^q[a-z0-9_]+\.h$ ]]
 }
 
-# The folder of the tree that an include resolves to ("play", "tools", ...), or nothing for a header from
-# outside the tree. Quoted includes are looked up beside the including file first, as the compiler does.
+# The folder of the tree that an include resolves to ("play", "tools", ...; a room of app/ by its own name,
+# "app/window"), or nothing for a header from outside the tree. Quoted includes are looked up beside the
+# including file first, as the compiler does.
 layer_of() {
   local file=$1 quote=$2 name=$3 path=""
   if [ "$quote" = '"' ] && [ -f "$(dirname "$file")/$name" ]; then
@@ -45,6 +47,7 @@ layer_of() {
   fi
   case $path in
     "" | ../*) ;;
+    app/*/*) echo "app/$(echo "${path#app/}" | cut -d/ -f1)" ;;
     */*) echo "${path%%/*}" ;;
   esac
 }
@@ -54,11 +57,16 @@ declare -A forbidden=(
   [play]="qt app tools"
   [palette]="qt app tools play"
   [bank]="qt app tools play"
+  [app/desktop]="tools app/window"
+  [app/window]="tools"
   [app]="tools"
 )
 
-for dir in play palette bank app; do
-  mapfile -t sources < <(find "$root/$dir" -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+for dir in play palette bank app/desktop app/window app; do
+  # app/ itself holds the start-up alone; its rooms are checked on their own.
+  depth=()
+  [ "$dir" = app ] && depth=(-maxdepth 1)
+  mapfile -t sources < <(find "$root/$dir" "${depth[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
   [ ${#sources[@]} -gt 0 ] || cannot "found no source in $root/$dir: nothing would be checked"
   for file in "${sources[@]}"; do
     files=$((files + 1))
@@ -79,7 +87,7 @@ for dir in play palette bank app; do
       for rule in ${forbidden[$dir]}; do
         if [ "$rule" = qt ] && [ -z "$target" ] && is_qt "$name"; then
           violations+=("$rel:$line: includes the Qt header $name; $dir/ stays free of Qt")
-        elif [ "$rule" = "$target" ]; then
+        elif [ "$rule" = "$target" ] || [[ $target == "$rule"/* ]]; then
           violations+=("$rel:$line: includes $name from $target/, which $dir/ may not use")
         fi
       done
@@ -102,6 +110,11 @@ while IFS=$'\t' read -r kind target item origin; do
         ayatile_play | ayatile_palette | ayatile_bank)
           if [[ $item == *Qt* ]]; then
             violations+=("target $target links $item; the rules, palettes and bank link no Qt")
+          fi
+          ;;
+        ayatile_desktop)
+          if [ "$origin" = app/window ]; then
+            violations+=("target ayatile_desktop links $item, built in app/window/; the desktop knows no window")
           fi
           ;;
         ayatile)

@@ -34,8 +34,11 @@ write "$good/bank/Bank.h" '#pragma once' '#include <array>'
 write "$good/bank/Bank.cpp" '#include "bank/Bank.h"' '#include <queue>'
 write "$good/play/Rules.h" '#pragma once' '#include "bank/Bank.h"' '#include "palette/Colour.h"'
 write "$good/play/Rules.cpp" '#include "Rules.h"' '#include <string>'
-write "$good/app/Window.h" '#pragma once' '#include <QWidget>' '#include "play/Rules.h"'
-write "$good/app/Window.cpp" '#include "app/Window.h"' '#include <qdrawutil.h>'
+write "$good/app/window/Window.h" '#pragma once' '#include <QWidget>' '#include "play/Rules.h"'
+write "$good/app/window/Window.cpp" '#include "app/window/Window.h"' '#include <qdrawutil.h>' \
+  '#include "app/desktop/Bell.h"'
+write "$good/app/desktop/Bell.h" '#pragma once' '#include <QObject>'
+write "$good/app/main.cpp" '#include "app/window/Window.h"' '#include "app/desktop/Bell.h"'
 write "$good/tools/Solver.h" '#pragma once' '#include "bank/Bank.h"'
 printf 'require\t%s\n' ayatile_play ayatile_palette ayatile_bank ayatile >"$work/good-links.txt"
 cat >>"$work/good-links.txt" <<'EOF'
@@ -44,8 +47,11 @@ link	ayatile_play	ayatile_bank	bank
 link	ayatile_play	ayatile_palette	palette
 target	ayatile_palette
 target	ayatile_bank
+target	ayatile_desktop
+link	ayatile_desktop	Qt6::Widgets	imported
 target	ayatile
-link	ayatile	ayatile_app	app
+link	ayatile	ayatile_window	app/window
+link	ayatile	ayatile_desktop	app/desktop
 link	ayatile	Qt6::Widgets	imported
 link	ayatile	ayatile_play	play
 EOF
@@ -54,18 +60,21 @@ EOF
 bad=$work/bad
 cp -r "$good" "$bad"
 write "$bad/play/Rules.h" '#pragma once' '' '#include <QString>' '#include "palette/Colour.h"'
-write "$bad/play/Rules.cpp" '#include "Rules.h"' '#include "app/Window.h"' '' '#include "../tools/Solver.h"'
+write "$bad/play/Rules.cpp" '#include "Rules.h"' '#include "app/window/Window.h"' '' '#include "../tools/Solver.h"'
 write "$bad/palette/Colour.h" '#pragma once' '#include "play/Rules.h"'
 write "$bad/bank/Bank.cpp" '#include "bank/Bank.h"' '#  include <qdrawutil.h>'
-write "$bad/app/Window.cpp" '#include "app/Window.h"' '#include "tools/Solver.h"'
+write "$bad/app/window/Window.cpp" '#include "app/window/Window.h"' '#include "tools/Solver.h"'
+write "$bad/app/desktop/Bell.h" '#pragma once' '#include "app/window/Window.h"'
 printf 'require\t%s\n' ayatile_play ayatile_palette ayatile_bank ayatile >"$work/bad-links.txt"
 cat >>"$work/bad-links.txt" <<'EOF'
 target	ayatile_play
 link	ayatile_play	ayatile_bank	bank
 link	ayatile_play	Qt6::Core	imported
 target	ayatile_palette
+target	ayatile_desktop
+link	ayatile_desktop	ayatile_window	app/window
 target	ayatile
-link	ayatile	ayatile_app	app
+link	ayatile	ayatile_window	app/window
 link	ayatile	ayatile_bank_tools	tools
 EOF
 
@@ -84,11 +93,13 @@ run good 0 "$good" "$work/good-links.txt"
 run bad 1 "$bad" "$work/bad-links.txt"
 expected_lines=(
   "play/Rules.h:3: includes the Qt header QString"
-  "play/Rules.cpp:2: includes app/Window.h from app/"
+  "play/Rules.cpp:2: includes app/window/Window.h from app/window/"
   "play/Rules.cpp:4: includes ../tools/Solver.h from tools/"
   "palette/Colour.h:2: includes play/Rules.h from play/"
   "bank/Bank.cpp:2: includes the Qt header qdrawutil.h"
-  "app/Window.cpp:2: includes tools/Solver.h from tools/"
+  "app/window/Window.cpp:2: includes tools/Solver.h from tools/"
+  "app/desktop/Bell.h:2: includes app/window/Window.h from app/window/"
+  "target ayatile_desktop links ayatile_window, built in app/window/"
   "target ayatile_play links Qt6::Core"
   "target ayatile links ayatile_bank_tools, built in tools/"
   "target ayatile_bank is missing from the build"

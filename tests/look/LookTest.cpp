@@ -37,10 +37,10 @@
 #include <QWindow>
 #include <QtMath>
 
-#include "app/CaptionLabel.h"
-#include "app/Form1.h"
-#include "app/Layout.h"
-#include "app/LightPalette.h"
+#include "app/window/CaptionLabel.h"
+#include "app/window/Form1.h"
+#include "app/window/Layout.h"
+#include "app/window/LightPalette.h"
 #include "tests/support/FormFixture.h"
 
 using namespace ayatile::app;

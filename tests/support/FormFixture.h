@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QWindow>
 
-#include "app/Form1.h"
-#include "app/PictureBox.h"
+#include "app/window/Form1.h"
+#include "app/window/PictureBox.h"
 
 namespace ayatile::app::testing {
 

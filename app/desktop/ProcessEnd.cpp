@@ -1,4 +1,4 @@
-#include "app/ProcessEnd.h"
+#include "app/desktop/ProcessEnd.h"
 
 #include <unistd.h>
 

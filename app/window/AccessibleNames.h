@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "app/LayoutTypes.h"
+#include "app/window/LayoutTypes.h"
 #include "palette/SeasonPalettes.h"
 #include "play/BoardFacts.h"
 

@@ -7,7 +7,7 @@
 #include <QRect>
 #include <QTimer>
 
-#include "app/FrameExtentsRequest.h"
+#include "app/desktop/FrameExtentsRequest.h"
 
 class QScreen;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "app/SoundSettings.h"
+#include "app/desktop/SoundSettings.h"
 
 #ifdef AYATILE_HAVE_GIO
 #include <gio/gio.h>

@@ -1,4 +1,4 @@
-#include "app/WindowWatch.h"
+#include "app/desktop/WindowWatch.h"
 
 #include <QCoreApplication>
 #include <QWidget>

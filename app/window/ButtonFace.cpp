@@ -1,8 +1,8 @@
-#include "app/ButtonFace.h"
+#include "app/window/ButtonFace.h"
 
 #include <QPushButton>
 
-#include "app/PictureBox.h"
+#include "app/window/PictureBox.h"
 
 namespace ayatile::app {
 

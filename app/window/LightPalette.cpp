@@ -1,4 +1,4 @@
-#include "app/LightPalette.h"
+#include "app/window/LightPalette.h"
 
 #include <array>
 

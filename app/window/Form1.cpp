@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/window/Form1.h"
 
 #include <optional>
 #include <string>
@@ -8,14 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/AccessibleNames.h"
-#include "app/ButtonFace.h"
-#include "app/CaptionLabel.h"
-#include "app/CondenseToFit.h"
-#include "app/Faces.h"
-#include "app/LightPalette.h"
-#include "app/PictureBox.h"
-#include "app/SystemBeep.h"
+#include "app/window/AccessibleNames.h"
+#include "app/window/ButtonFace.h"
+#include "app/window/CaptionLabel.h"
+#include "app/window/CondenseToFit.h"
+#include "app/window/Faces.h"
+#include "app/window/LightPalette.h"
+#include "app/window/PictureBox.h"
+#include "app/desktop/SystemBeep.h"
 #include "play/BoardFacts.h"
 #include "play/EventTable.h"
 #include "play/Events.h"

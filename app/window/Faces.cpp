@@ -1,4 +1,4 @@
-#include "app/Faces.h"
+#include "app/window/Faces.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QStringList>
 
-#include "app/LayoutTypes.h"
+#include "app/window/LayoutTypes.h"
 
 namespace ayatile::app {
 

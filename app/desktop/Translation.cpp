@@ -1,4 +1,4 @@
-#include "app/Translation.h"
+#include "app/desktop/Translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

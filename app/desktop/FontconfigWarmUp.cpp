@@ -1,4 +1,4 @@
-#include "app/FontconfigWarmUp.h"
+#include "app/desktop/FontconfigWarmUp.h"
 
 #ifdef AYATILE_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>

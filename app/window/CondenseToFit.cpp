@@ -1,4 +1,4 @@
-#include "app/CondenseToFit.h"
+#include "app/window/CondenseToFit.h"
 
 #include <QFontMetrics>
 #include <QLabel>

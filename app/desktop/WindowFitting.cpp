@@ -1,4 +1,4 @@
-#include "app/WindowFitting.h"
+#include "app/desktop/WindowFitting.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "app/WindowPlacement.h"
+#include "app/desktop/WindowPlacement.h"
 
 namespace ayatile::app {
 

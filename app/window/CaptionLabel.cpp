@@ -1,4 +1,4 @@
-#include "app/CaptionLabel.h"
+#include "app/window/CaptionLabel.h"
 
 #include <cmath>
 #include <limits>
@@ -9,7 +9,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-#include "app/CondenseToFit.h"
+#include "app/window/CondenseToFit.h"
 
 namespace ayatile::app {
 

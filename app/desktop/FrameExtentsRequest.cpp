@@ -1,4 +1,4 @@
-#include "app/FrameExtentsRequest.h"
+#include "app/desktop/FrameExtentsRequest.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
-#include "app/AccessibleNames.h"
+#include "app/window/AccessibleNames.h"
 
 #include <array>
 #include <string_view>
 
-#include "app/Layout.h"
+#include "app/window/Layout.h"
 
 namespace ayatile::app {
 

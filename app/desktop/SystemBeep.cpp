@@ -1,9 +1,9 @@
-#include "app/SystemBeep.h"
+#include "app/desktop/SystemBeep.h"
 
 #include <QApplication>
 
 #ifdef AYATILE_HAVE_CANBERRA
-#include "app/ThemeBell.h"
+#include "app/desktop/ThemeBell.h"
 #endif
 
 namespace ayatile::app {

@@ -1,4 +1,4 @@
-#include "app/PictureBox.h"
+#include "app/window/PictureBox.h"
 
 #include <qdrawutil.h>
 #include <QMouseEvent>

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/LayoutTypes.h"
+#include "app/window/LayoutTypes.h"
 #include "bank/ProblemBank.h"
 #include "palette/SeasonPalettes.h"
 #include "play/BoardFacts.h"

@@ -1,4 +1,4 @@
-#include "app/ThemeBell.h"
+#include "app/desktop/ThemeBell.h"
 
 // Built where libcanberra's header is installed; elsewhere the game beeps through the toolkit alone.
 #ifdef AYATILE_HAVE_CANBERRA
@@ -13,8 +13,8 @@
 #include <system_error>
 #include <thread>
 
-#include "app/AppIdentity.h"
-#include "app/SoundSettings.h"
+#include "app/desktop/AppIdentity.h"
+#include "app/desktop/SoundSettings.h"
 
 namespace ayatile::app {
 

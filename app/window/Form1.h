@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/Layout.h"
-#include "app/WindowFitting.h"
+#include "app/window/Layout.h"
+#include "app/desktop/WindowFitting.h"
 #include "play/Game.h"
 
 namespace ayatile::app {
