@@ -7,12 +7,12 @@
 #include "app/desktop/AppIdentity.h"
 #include "app/desktop/CommandLine.h"
 #include "app/desktop/DisplayCheck.h"
-#include "app/window/Faces.h"
 #include "app/desktop/FontconfigWarmUp.h"
-#include "app/window/Form1.h"
 #include "app/desktop/ProcessEnd.h"
 #include "app/desktop/Translation.h"
 #include "app/desktop/WindowWatch.h"
+#include "app/window/Faces.h"
+#include "app/window/Form1.h"
 
 int main(int argc, char* argv[]) {
     using namespace ayatile::app;

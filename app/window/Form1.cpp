@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/desktop/SystemBeep.h"
 #include "app/window/AccessibleNames.h"
 #include "app/window/ButtonFace.h"
 #include "app/window/CaptionLabel.h"
@@ -15,7 +16,6 @@
 #include "app/window/Faces.h"
 #include "app/window/LightPalette.h"
 #include "app/window/PictureBox.h"
-#include "app/desktop/SystemBeep.h"
 #include "play/BoardFacts.h"
 #include "play/EventTable.h"
 #include "play/Events.h"

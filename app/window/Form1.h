@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/window/Layout.h"
 #include "app/desktop/WindowFitting.h"
+#include "app/window/Layout.h"
 #include "play/Game.h"
 
 namespace ayatile::app {

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QWindow>
 
-#include "app/window/LightPalette.h"
 #include "app/desktop/WindowPlacement.h"
+#include "app/window/LightPalette.h"
 #include "tests/support/FormFixture.h"
 
 using namespace ayatile::app;
