@@ -19,14 +19,14 @@ CellContent cellContent(const Game& game, int cell) {
 }
 
 std::optional<Season> seasonShown(const Controls& controls) {
-    for (Season season : {Season::Spring, Season::Summer, Season::Autumn, Season::Winter}) {
-        const Palette& palette = paletteOf(season);
+    for (const SeasonFacts& season : Seasons) {
+        const Palette& palette = season.palette;
         bool same = true;
         for (std::size_t k = 0; k < PaletteSize && same; ++k) {
             same = controls.Picture2[k].backColour == palette[k];
         }
         if (same) {
-            return season;
+            return season.season;
         }
     }
     return std::nullopt;

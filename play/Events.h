@@ -24,20 +24,9 @@ void Command3_Click(Game& game);  // ▲
 void Command4_Click(Game& game);  // ▼
 void Command9_Click(Game& game);  // 乱数で問題を選ぶ
 
-// Season buttons: Command5 spring, Command6 summer, Command7 autumn, Command8 winter.
+// A season's button: its nine colours into palette boxes 0 to 8. Which button loads which season is in
+// the season's row of Seasons; the event lists wire each button to it.
 void LoadSeason(Game& game, Season season);
-inline void Command5_Click(Game& game) {
-    LoadSeason(game, Season::Spring);
-}
-inline void Command6_Click(Game& game) {
-    LoadSeason(game, Season::Summer);
-}
-inline void Command7_Click(Game& game) {
-    LoadSeason(game, Season::Autumn);
-}
-inline void Command8_Click(Game& game) {
-    LoadSeason(game, Season::Winter);
-}
 
 // The two show/hide toggles.
 void Command2_Click(Game& game);   // 解答を見る

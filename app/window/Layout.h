@@ -6,6 +6,7 @@
 // cell for an answer chip. The window builds, wires and renders itself by walking Form1Layout. Nothing here
 // includes Qt.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,39 +29,65 @@ inline constexpr WindowEntry Form1Window{"morvaneギャラリー　アヤタイ�
 // ---------------------------------------------------------------------------------------------------------
 // Buttons.
 
-// The seasons by name, in the order of Season: the captions of their buttons, and what the palette boxes
-// say they hold.
-inline constexpr std::array<std::string_view, SeasonPalettes.size()> SeasonNames{"春", "夏", "秋", "冬"};
-
+// A season's name: its button's caption, and what the palette boxes say they hold.
 constexpr std::string_view seasonName(Season season) {
-    return SeasonNames.at(static_cast<std::size_t>(season));
+    return factsOf(season).name;
 }
 
-constexpr bool everySeasonNamed() {
-    for (const std::string_view name : SeasonNames) {
-        if (name.empty()) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(everySeasonNamed(), "every season has a name");
-
+// The buttons that are not a season's.
 // clang-format off
-inline constexpr std::array ButtonTable{
-    //           control      left  top   width height back        fore  font               caption                     align          shows
-    ControlEntry{Command(1),  8280, 1320, 1335, 615,   0x00008080, {},   {11.25},           "問題セット",               Align::Centre},
-    ControlEntry{Command(2),  8280, 1920, 1335, 615,   {},         {},   {11.25},           "解答を見る",               Align::Centre},
-    ControlEntry{Command(3),  7920, 1320, 375,  375,   {},         {},   WindowDefaultFont, "▲",                        Align::Centre},
-    ControlEntry{Command(4),  7920, 1680, 375,  375,   {},         {},   WindowDefaultFont, "▼",                        Align::Centre},
-    ControlEntry{Command(5),  6360, 4920, 1575, 495,   {},         {},   {18},              seasonName(Season::Spring), Align::Centre},
-    ControlEntry{Command(6),  8040, 4920, 1575, 495,   0x0000FF00, {},   {18},              seasonName(Season::Summer), Align::Centre},
-    ControlEntry{Command(7),  6360, 5400, 1575, 495,   0x000000FF, {},   {18},              seasonName(Season::Autumn), Align::Centre},
-    ControlEntry{Command(8),  8040, 5400, 1575, 495,   0x00808080, {},   {18},              seasonName(Season::Winter), Align::Centre},
-    ControlEntry{Command(9),  6360, 2040, 1935, 495,   {},         {},   {11.25},           "乱数で問題を選ぶ",         Align::Centre},
-    ControlEntry{Command(10), 7800, 8640, 1935, 375,   {},         {},   {11.25},           {},                         Align::Centre, {.text = &Controls::Command10Caption}},
+inline constexpr std::array PlainButtonTable{
+    //           control      left  top   width height back        fore  font               caption             align          shows
+    ControlEntry{Command(1),  8280, 1320, 1335, 615,   0x00008080, {},   {11.25},           "問題セット",       Align::Centre},
+    ControlEntry{Command(2),  8280, 1920, 1335, 615,   {},         {},   {11.25},           "解答を見る",       Align::Centre},
+    ControlEntry{Command(3),  7920, 1320, 375,  375,   {},         {},   WindowDefaultFont, "▲",                Align::Centre},
+    ControlEntry{Command(4),  7920, 1680, 375,  375,   {},         {},   WindowDefaultFont, "▼",                Align::Centre},
+    ControlEntry{Command(9),  6360, 2040, 1935, 495,   {},         {},   {11.25},           "乱数で問題を選ぶ", Align::Centre},
+    ControlEntry{Command(10), 7800, 8640, 1935, 375,   {},         {},   {11.25},           {},                 Align::Centre, {.text = &Controls::Command10Caption}},
 };
 // clang-format on
+
+// The season buttons stand two abreast below 四季の選択, in the order of Seasons, each with its season's
+// name on it in large type and its button colour.
+struct ButtonGrid {
+    int left, top;        // the first button's place
+    int width, height;    // every button's size
+    int across, down;     // from one button to the next beside it, and to the one below it
+    int perRow;
+};
+inline constexpr ButtonGrid SeasonButtonGrid{6360, 4920, 1575, 495, 1680, 480, 2};
+inline constexpr FontChoice SeasonButtonFont{18};
+
+constexpr ControlEntry seasonButtonRow(std::size_t s) {
+    const SeasonFacts& season = Seasons.at(s);
+    const ButtonGrid& grid = SeasonButtonGrid;
+    const auto column = static_cast<int>(s) % grid.perRow;
+    const auto row = static_cast<int>(s) / grid.perRow;
+    ControlEntry entry{Command(season.button), grid.left + column * grid.across, grid.top + row * grid.down,
+                       grid.width, grid.height};
+    entry.back = season.buttonBack;
+    entry.font = SeasonButtonFont;
+    entry.caption = season.name;
+    entry.align = Align::Centre;
+    return entry;
+}
+
+// Every button, in the order of their numbers.
+constexpr std::array<ControlEntry, PlainButtonTable.size() + SeasonCount> buttonTable() {
+    std::array<ControlEntry, PlainButtonTable.size() + SeasonCount> all{};
+    std::size_t n = 0;
+    for (const ControlEntry& entry : PlainButtonTable) {
+        all[n++] = entry;
+    }
+    for (std::size_t s = 0; s < SeasonCount; ++s) {
+        all[n++] = seasonButtonRow(s);
+    }
+    std::sort(all.begin(), all.end(),
+              [](const ControlEntry& a, const ControlEntry& b) { return a.id.index < b.id.index; });
+    return all;
+}
+
+inline constexpr std::array ButtonTable = buttonTable();
 
 // ---------------------------------------------------------------------------------------------------------
 // Text boxes: default colours, text centred.
@@ -196,21 +223,21 @@ inline constexpr std::size_t ControlCount = 2 * std::size_t{CellCount} + BlockLi
                                             PaletteTable.size() + ButtonTable.size() + TextBoxTable.size() +
                                             LabelTable.size();
 
-// The events the rules list under the control's name.
+// The events the rules list for the control.
 constexpr ControlEvents eventsOf(ControlId id) {
     ControlEvents events;
     for (std::size_t e = 0; e < ButtonEvents.size(); ++e) {
-        if (names(ButtonEvents[e].control, id)) {
+        if (ButtonEvents[e].control == id) {
             events.button = static_cast<int>(e);
         }
     }
     for (std::size_t e = 0; e < PictureBoxEvents.size(); ++e) {
-        if (names(PictureBoxEvents[e].control, id) && id.index < PictureBoxEvents[e].count) {
+        if (PictureBoxEvents[e].control == id.array && id.index < PictureBoxEvents[e].count) {
             events.boxes = static_cast<int>(e);
         }
     }
     for (std::size_t e = 0; e < TextBoxFields.size(); ++e) {
-        if (names(TextBoxFields[e].control, id)) {
+        if (TextBoxFields[e].control == id) {
             events.typedInto = static_cast<int>(e);
         }
     }
@@ -360,89 +387,112 @@ constexpr bool everyControlOnWholePixels() {
 static_assert(everyControlOnWholePixels(), "at 96 dpi every control lands on whole pixels");
 
 // ---------------------------------------------------------------------------------------------------------
-// Stacking, from the top: buttons, text boxes and picture boxes above all labels. Chips are not listed: each
-// lies in its own cell, above the cell's surface.
+// Stacking and Tab order, each written as runs of controls of one array.
 
-inline constexpr int ButtonsCount = static_cast<int>(ButtonTable.size());  // Command1 to Command10
-inline constexpr int LinesEachWay = static_cast<int>(VerticalLinesFromLeft.size());
-inline constexpr int LastPaletteBox = static_cast<int>(SelectedColourWindow);
-inline constexpr int LastCell = CellCount - 1;
+// The members of one array from one to another, either way round: {Command(10), Command(5)} is Command10,
+// Command9, ..., Command5. With chips, each cell is followed by its answer chip.
+struct Run {
+    ControlId from;
+    ControlId to;
+    bool withChips = false;
 
-inline constexpr std::size_t StackedCount = ControlCount - std::size_t{CellCount};
+    constexpr int step() const { return to.index >= from.index ? 1 : -1; }
+    constexpr std::size_t length() const {
+        const int members = (to.index - from.index) * step() + 1;
+        return static_cast<std::size_t>(withChips ? 2 * members : members);
+    }
+};
 
-constexpr std::array<ControlId, StackedCount> stackingOrder() {
-    std::array<ControlId, StackedCount> order{};
-    std::size_t n = 0;
-    for (int c = ButtonsCount; c >= 5; --c) {
-        order[n++] = Command(c);
-    }
-    for (int i = LinesEachWay - 1; i >= 0; --i) {
-        order[n++] = Picture6(i);
-    }
-    for (int i = LinesEachWay - 1; i >= 0; --i) {
-        order[n++] = Picture5(i);
-    }
-    for (int k = LastPaletteBox; k >= 4; --k) {
-        order[n++] = Picture2(k);
-    }
-    for (int k = LastCell; k >= 1; --k) {
-        order[n++] = Picture1(k);
-    }
-    for (ControlId id : {Text(3), Text(2), Text(1), Command(4), Command(3), Command(2)}) {
-        order[n++] = id;
-    }
-    for (int k = 3; k >= 0; --k) {
-        order[n++] = Picture2(k);
-    }
-    order[n++] = Command(1);
-    order[n++] = Picture1(0);
-    for (int l : {15, 12, 14, 11, 10, 9, 8, 7, 6, 5, 2, 4, 3, 1}) {
-        order[n++] = Label(l);
-    }
-    return order;
+constexpr Run only(ControlId id) {
+    return {id, id};
 }
 
-inline constexpr std::array<ControlId, StackedCount> StackingOrder = stackingOrder();
+template <std::size_t N, std::size_t R>
+constexpr std::array<ControlId, N> listOf(const std::array<Run, R>& runs) {
+    std::array<ControlId, N> list{};
+    std::size_t n = 0;
+    for (const Run& run : runs) {
+        for (int k = run.from.index;; k += run.step()) {
+            if (n < N) {
+                list[n] = {run.from.array, k};
+            }
+            ++n;
+            if (run.withChips && n < N) {
+                list[n] = Picture3(k);
+            }
+            n += run.withChips ? 1 : 0;
+            if (k == run.to.index) {
+                break;
+            }
+        }
+    }
+    return list;
+}
 
-// ---------------------------------------------------------------------------------------------------------
+template <std::size_t R>
+constexpr std::size_t lengthOf(const std::array<Run, R>& runs) {
+    std::size_t length = 0;
+    for (const Run& run : runs) {
+        length += run.length();
+    }
+    return length;
+}
+
+inline constexpr int LastCell = CellCount - 1;
+inline constexpr int LastLine = static_cast<int>(VerticalLinesFromLeft.size()) - 1;
+inline constexpr int LastPaletteBox = static_cast<int>(SelectedColourWindow);
+
+// Stacking, from the top: buttons, text boxes and picture boxes above all labels. Chips are not listed: each
+// lies in its own cell, above the cell's surface.
+inline constexpr std::size_t StackedCount = ControlCount - std::size_t{CellCount};
+
+// clang-format off
+inline constexpr std::array StackingRuns{
+    Run{Command(10), Command(5)},
+    Run{Picture6(LastLine), Picture6(0)},
+    Run{Picture5(LastLine), Picture5(0)},
+    Run{Picture2(LastPaletteBox), Picture2(4)},
+    Run{Picture1(LastCell), Picture1(1)},
+    Run{Text(3), Text(1)},
+    Run{Command(4), Command(2)},
+    Run{Picture2(3), Picture2(0)},
+    only(Command(1)),
+    only(Picture1(0)),
+    only(Label(15)), only(Label(12)), only(Label(14)),
+    Run{Label(11), Label(5)},
+    only(Label(2)), only(Label(4)), only(Label(3)), only(Label(1)),
+};
+// clang-format on
+static_assert(lengthOf(StackingRuns) == StackedCount,
+              "the stacking lists every control but the chips, as many as the table has");
+
+inline constexpr std::array<ControlId, StackedCount> StackingOrder = listOf<StackedCount>(StackingRuns);
+
 // Keyboard focus: every button, text box and picture box in the order Tab visits them; then back to the
 // first. Hidden chips are passed over.
-
 inline constexpr std::size_t FocusableCount = ButtonTable.size() + TextBoxTable.size() +
                                               2 * std::size_t{CellCount} + PaletteTable.size() +
                                               BlockLineTable.size();
 
-constexpr std::array<ControlId, FocusableCount> tabOrder() {
-    std::array<ControlId, FocusableCount> order{};
-    std::size_t n = 0;
-    order[n++] = Picture1(0);
-    order[n++] = Command(1);
-    for (int k = 0; k <= 3; ++k) {
-        order[n++] = Picture2(k);
-    }
-    for (ControlId id : {Picture3(0), Command(2), Command(3), Command(4), Text(1), Text(2), Text(3)}) {
-        order[n++] = id;
-    }
-    for (int k = 1; k <= LastCell; ++k) {
-        order[n++] = Picture1(k);
-        order[n++] = Picture3(k);
-    }
-    for (int k = 4; k <= LastPaletteBox; ++k) {
-        order[n++] = Picture2(k);
-    }
-    for (int i = 0; i < LinesEachWay; ++i) {
-        order[n++] = Picture5(i);
-    }
-    for (int i = 0; i < LinesEachWay; ++i) {
-        order[n++] = Picture6(i);
-    }
-    for (int c = 5; c <= ButtonsCount; ++c) {
-        order[n++] = Command(c);
-    }
-    return order;
-}
+// clang-format off
+inline constexpr std::array TabRuns{
+    only(Picture1(0)),
+    only(Command(1)),
+    Run{Picture2(0), Picture2(3)},
+    only(Picture3(0)),
+    Run{Command(2), Command(4)},
+    Run{Text(1), Text(3)},
+    Run{Picture1(1), Picture1(LastCell), true},
+    Run{Picture2(4), Picture2(LastPaletteBox)},
+    Run{Picture5(0), Picture5(LastLine)},
+    Run{Picture6(0), Picture6(LastLine)},
+    Run{Command(5), Command(10)},
+};
+// clang-format on
+static_assert(lengthOf(TabRuns) == FocusableCount,
+              "Tab visits every button, text box and picture box, as many as the table has");
 
-inline constexpr std::array<ControlId, FocusableCount> TabOrder = tabOrder();
+inline constexpr std::array<ControlId, FocusableCount> TabOrder = listOf<FocusableCount>(TabRuns);
 
 // Both lists name controls of the table, each once.
 template <std::size_t N>

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "palette/Colour.h"
+#include "play/ControlNames.h"
 #include "play/Controls.h"
 #include "play/EventTable.h"
 
@@ -31,40 +32,18 @@ constexpr int pixelsOfPoints(double points) {
 }
 static_assert(pixelsOfPoints(11.25) == 15 && pixelsOfPoints(15.75) == 21 && pixelsOfPoints(20.25) == 27);
 
-enum class ControlArray { Command, Text, Label, Picture1, Picture2, Picture3, Picture5, Picture6 };
-
-// A control by its name: Command1 is {Command, 1}, Picture1(0) is {Picture1, 0}.
-struct ControlId {
-    ControlArray array;
-    int index;
-
-    friend constexpr bool operator==(ControlId, ControlId) = default;
-};
-
-constexpr ControlId Command(int n) {
-    return {ControlArray::Command, n};
-}
-constexpr ControlId Text(int n) {
-    return {ControlArray::Text, n};
-}
-constexpr ControlId Label(int n) {
-    return {ControlArray::Label, n};
-}
-constexpr ControlId Picture1(int k) {
-    return {ControlArray::Picture1, k};
-}
-constexpr ControlId Picture2(int k) {
-    return {ControlArray::Picture2, k};
-}
-constexpr ControlId Picture3(int k) {
-    return {ControlArray::Picture3, k};
-}
-constexpr ControlId Picture5(int n) {
-    return {ControlArray::Picture5, n};
-}
-constexpr ControlId Picture6(int n) {
-    return {ControlArray::Picture6, n};
-}
+// The controls by name come from the rules' model (play/ControlNames.h), which the window shares.
+using ayatile::ControlArray;
+using ayatile::ControlId;
+using ayatile::Command;
+using ayatile::Text;
+using ayatile::Label;
+using ayatile::Picture1;
+using ayatile::Picture2;
+using ayatile::Picture3;
+using ayatile::Picture5;
+using ayatile::Picture6;
+using ayatile::nameOf;
 
 enum class ControlKind { Button, TextBox, Label, PictureBox };
 
@@ -76,28 +55,24 @@ const ColourBox& boxOf(const Controls& controls, int index) {
     return (controls.*Boxes).at(static_cast<std::size_t>(index));
 }
 
-// What all members of a control array share. The members of a bracketed array are named by their index in
-// brackets, "Picture1(40)"; the others carry their number in the name, "Command10".
+// What all members of a control array share.
 struct ArrayTraits {
     ControlArray array;
-    std::string_view name;
     ControlKind kind;
-    bool bracketed;
     BoxField boxes = nullptr;                 // the model's boxes, member for member
     std::optional<ControlArray> within = {};  // each member lies inside the member of this array at its index
 };
 
 // clang-format off
 inline constexpr std::array ControlArrays{
-    ArrayTraits{ControlArray::Command,  "Command",  ControlKind::Button,     false},
-    ArrayTraits{ControlArray::Text,     "Text",     ControlKind::TextBox,    false},
-    ArrayTraits{ControlArray::Label,    "Label",    ControlKind::Label,      false},
-    ArrayTraits{ControlArray::Picture1, "Picture1", ControlKind::PictureBox, true, boxOf<&Controls::Picture1>},
-    ArrayTraits{ControlArray::Picture2, "Picture2", ControlKind::PictureBox, true, boxOf<&Controls::Picture2>},
-    ArrayTraits{ControlArray::Picture3, "Picture3", ControlKind::PictureBox, true, boxOf<&Controls::Picture3>,
-                ControlArray::Picture1},
-    ArrayTraits{ControlArray::Picture5, "Picture5", ControlKind::PictureBox, true, boxOf<&Controls::Picture5>},
-    ArrayTraits{ControlArray::Picture6, "Picture6", ControlKind::PictureBox, true, boxOf<&Controls::Picture6>},
+    ArrayTraits{ControlArray::Command,  ControlKind::Button},
+    ArrayTraits{ControlArray::Text,     ControlKind::TextBox},
+    ArrayTraits{ControlArray::Label,    ControlKind::Label},
+    ArrayTraits{ControlArray::Picture1, ControlKind::PictureBox, boxOf<&Controls::Picture1>},
+    ArrayTraits{ControlArray::Picture2, ControlKind::PictureBox, boxOf<&Controls::Picture2>},
+    ArrayTraits{ControlArray::Picture3, ControlKind::PictureBox, boxOf<&Controls::Picture3>, ControlArray::Picture1},
+    ArrayTraits{ControlArray::Picture5, ControlKind::PictureBox, boxOf<&Controls::Picture5>},
+    ArrayTraits{ControlArray::Picture6, ControlKind::PictureBox, boxOf<&Controls::Picture6>},
 };
 // clang-format on
 
@@ -119,47 +94,6 @@ constexpr ControlKind kindOf(ControlId id) {
     return traitsOf(id.array).kind;
 }
 
-// "Command1", "Text3", "Picture1(40)": the name a control goes by, also its Qt object name.
-inline std::string nameOf(ControlId id) {
-    const ArrayTraits& traits = traitsOf(id.array);
-    std::string name(traits.name);
-    if (traits.bracketed) {
-        name += '(';
-        name += std::to_string(id.index);
-        name += ')';
-    } else {
-        name += std::to_string(id.index);
-    }
-    return name;
-}
-
-// Whether `name` is the name of control `id` ("Command10" names Command(10)) or, for a bracketed array, of
-// the array it belongs to ("Picture2" names every palette box).
-constexpr bool names(std::string_view name, ControlId id) {
-    const ArrayTraits& traits = traitsOf(id.array);
-    if (!name.starts_with(traits.name)) {
-        return false;
-    }
-    const std::string_view number = name.substr(traits.name.size());
-    if (traits.bracketed) {
-        return number.empty();
-    }
-    if (number.empty()) {
-        return false;
-    }
-    int value = 0;
-    for (const char digit : number) {
-        if (digit < '0' || digit > '9') {
-            return false;
-        }
-        value = value * 10 + (digit - '0');
-    }
-    return value == id.index;
-}
-static_assert(names("Command10", Command(10)) && !names("Command1", Command(10)) &&
-              !names("Command10", Command(1)) && names("Picture1", Picture1(80)) &&
-              !names("Picture1", Picture2(0)));
-
 enum class Align { Left, Centre };
 enum class FontStyle { Regular, Bold, Italic };
 
@@ -170,8 +104,8 @@ struct FontChoice {
 
 inline constexpr FontChoice WindowDefaultFont{};
 
-// The events that answer a control, as the rules list them by the control's name: the place of its entry in
-// each list, -1 where none answers it. (Places rather than pointers, so that the table is checked while it
+// The events that answer a control, as the rules list them by the control: the place of its entry in each
+// list, -1 where none answers it. (Places rather than pointers, so that the table is checked while it
 // is compiled also under the sanitizers, which keep addresses from being compared there.)
 struct ControlEvents {
     int button = -1;     // in ButtonEvents: a button's Click

@@ -51,9 +51,9 @@ SELECTED_AT_START = (192, 192, 255)
 # first use of any of the names below, so that a script that never aims at a control needs no dump.
 #   CONTROLS: {name: (left, top, width, height)} in twips from the top-left corner of the client area
 #   EVENTS: {name: ["click", "mouseDown", "type"]}, the events that answer each control
-#   SEASONS: {"spring": [(R, G, B)] * 9, ...}; SEASON_BUTTONS: {"spring": "Command5", ...}
+#   SEASONS: {"spring": [(R, G, B)] * 9, ...} in the game's order of seasons, keyed as the game's season
+#   table keys them; SEASON_BUTTONS: {"spring": "Command5", ...}
 
-SEASON_KEYS = ("spring", "summer", "autumn", "winter")  # the game's seasons in its own order
 _layout = None
 
 
@@ -81,15 +81,17 @@ def _read_layout():
     controls = {c["name"]: (c["left"], c["top"], c["width"], c["height"]) for c in table["controls"]}
     events = {c["name"]: list(c["events"]) for c in table["controls"]}
     seasons = table["seasons"]
-    if len(seasons) != len(SEASON_KEYS) or not controls:
+    if not seasons or not controls:
         raise Failure(f"{path} lists {len(seasons)} seasons and {len(controls)} controls")
-    palettes = {key: [tuple(rgb) for rgb in season["colours"]] for key, season in zip(SEASON_KEYS, seasons)}
+    palettes = {season["key"]: [tuple(rgb) for rgb in season["colours"]] for season in seasons}
     buttons = {}
-    for key, season in zip(SEASON_KEYS, seasons):
+    for season in seasons:
+        # The button the season's row names must be the one button that shows its name.
         named = [c["name"] for c in table["controls"] if c["kind"] == "button" and c["caption"] == season["name"]]
-        if len(named) != 1:
-            raise Failure(f"{len(named)} buttons have the caption {season['name']!r} of season {key}")
-        buttons[key] = named[0]
+        if named != [season["button"]]:
+            raise Failure(f"season {season['key']} names its button {season['button']}, but the buttons with "
+                          f"its caption {season['name']!r} are {named}")
+        buttons[season["key"]] = season["button"]
     return {"CONTROLS": controls, "EVENTS": events, "SEASONS": palettes, "SEASON_BUTTONS": buttons}
 
 

@@ -1,7 +1,7 @@
 // Prints the window's control table and the season palettes as JSON, for the end-to-end harness to aim its
 // clicks and judge its colours by: every control with its place and size in twips in the client area (a
 // chip's also inside its cell), its kind, its table caption and the events that answer it, and each season
-// with its name and nine colours as (R, G, B). The harness has no copy of its own.
+// in the game's order with its key, name, reading, button and nine colours as (R, G, B). The harness has no copy of its own.
 
 #include <cstdio>
 #include <string>
@@ -99,13 +99,15 @@ int main() {
         printControl(Form1Layout[row], row + 1 == Form1Layout.size());
     }
     std::printf("  ],\n  \"seasons\": [\n");
-    for (std::size_t s = 0; s < SeasonPalettes.size(); ++s) {
+    for (std::size_t s = 0; s < SeasonCount; ++s) {
+        const SeasonFacts& season = Seasons[s];
         std::string colours;
-        for (const Colour colour : SeasonPalettes[s]) {
+        for (const Colour colour : season.palette) {
             colours += (colours.empty() ? "" : ", ") + rgbOf(colour);
         }
-        std::printf("    {\"name\": %s, \"colours\": [%s]}%s\n", quoted(SeasonNames[s]).c_str(),
-                    colours.c_str(), s + 1 == SeasonPalettes.size() ? "" : ",");
+        std::printf("    {\"key\": %s, \"name\": %s, \"reading\": %s, \"button\": %s, \"colours\": [%s]}%s\n",
+                    quoted(season.key).c_str(), quoted(season.name).c_str(), quoted(season.reading).c_str(),
+                    quoted(nameOf(Command(season.button))).c_str(), colours.c_str(), s + 1 == SeasonCount ? "" : ",");
     }
     std::printf("  ]\n}\n");
     return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;

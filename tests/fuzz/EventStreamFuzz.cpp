@@ -1,20 +1,22 @@
 // Whole event streams on the rules: the input bytes are read as a sequence of events on one freshly loaded
 // window, and every rule of the random-play soak is checked after every event.
 //
-// Each event takes one byte for its kind and, where it needs one, one more for its argument. The kinds are
-// numbered from the window's event table, so that an event added there is fuzzed as well; the kind byte is
-// taken modulo their number, in this order:
-//   one per button of ButtonEvents: its click;
-//   one per answered event of each PictureBoxEvents array: that event on member arg % count;
-//   two per text box of TextBoxFields: type a text from the table below (arg), or type raw bytes (arg % 12
-//   bytes follow);
-//   ticks of Timer1 (arg below 240: one, else up to 40000, at most 40000 in all);
-//   the right colour on the arg-th blank cell (press, release, click).
+// Each event takes one byte that names it and, where it needs one, one more for its argument. The first byte
+// names the event by its number (its low six bits; a number that names no event is passed over), which
+// the window's event table gives each event and never changes, so that a stored input means the same
+// events however many are added:
+//   a button's number (Command1 is 1): its click;
+//   the number of a picture box array's event: that event on member arg % count;
+//   the number of typing into a text box: arg below 128 types a text from the table below (arg), any
+//   other arg types the raw bytes that follow it ((arg - 128) % 12 of them);
+//   TicksId: ticks of Timer1 (arg below 240: one, else up to 40000, at most 40000 in all);
+//   RightColourId: the right colour on the arg-th blank cell (press, release, click).
 // A missing argument byte reads as 0, so that any bytes at all make an event stream.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,59 +67,44 @@ constexpr std::string_view Texts[] = {
     "0x10", ".5",  "5.",  "+7",    "２．５", "65536",
 };
 
-struct Kind {
-    enum What : std::uint8_t { Button, Box, TypeFromTable, TypeBytes, Ticks, RightColour } what;
-    std::uint8_t control = 0;
-    std::uint8_t boxEvent = 0;
-};
+constexpr std::uint8_t NumberBits = 0x3F;  // every event's number fits in the low six bits of its byte
+static_assert(soak::TicksId < NumberBits);
+// The peeking player's move is the harness's own, numbered after the clock's tick.
+constexpr EventId RightColourId = soak::TicksId + 1;
+static_assert(RightColourId <= NumberBits);
 
-std::vector<Kind> kinds() {
-    std::vector<Kind> all;
-    for (std::size_t button = 0; button < ButtonEvents.size(); ++button) {
-        all.push_back({Kind::Button, static_cast<std::uint8_t>(button)});
-    }
-    for (std::size_t boxes = 0; boxes < PictureBoxEvents.size(); ++boxes) {
-        for (std::size_t which = 0; which < soak::BoxEventNames.size(); ++which) {
-            if (soak::answered(boxes, which)) {
-                all.push_back(
-                    {Kind::Box, static_cast<std::uint8_t>(boxes), static_cast<std::uint8_t>(which)});
-            }
-        }
-    }
-    for (std::size_t box = 0; box < TextBoxFields.size(); ++box) {
-        all.push_back({Kind::TypeFromTable, static_cast<std::uint8_t>(box)});
-        all.push_back({Kind::TypeBytes, static_cast<std::uint8_t>(box)});
-    }
-    all.push_back({Kind::Ticks});
-    all.push_back({Kind::RightColour});
-    return all;
-}
+constexpr int RawBytes = 128;  // a typing argument from here on types raw bytes
 
 std::vector<Event> decode(Bytes& in, const Game& game, int& ticksLeft) {
-    static const std::vector<Kind> Kinds = kinds();
-    const Kind& kind = Kinds[in.take() % Kinds.size()];
-    switch (kind.what) {
-        case Kind::Button:
-            return {soak::clickOn(kind.control)};
-        case Kind::Box:
-            return {soak::boxEvent(kind.control, kind.boxEvent,
-                                   in.take() % PictureBoxEvents[kind.control].count)};
-        case Kind::TypeFromTable:
-            return {soak::typing(kind.control, std::string(Texts[in.take() % std::size(Texts)]))};
-        case Kind::TypeBytes: {
-            const std::size_t length = in.take() % 12;
-            return {soak::typing(kind.control, in.takeText(length))};
+    const auto id = static_cast<EventId>(in.take() & NumberBits);
+    if (id == RightColourId) {
+        return soak::rightPlacement(game, in.take());
+    }
+    std::optional<Event> e = soak::eventNumbered(id, 0, {});
+    if (!e) {
+        return {};
+    }
+    switch (e->source) {
+        case soak::Source::Button:
+            break;
+        case soak::Source::Box:
+            e->index = in.take() % PictureBoxEvents.at(e->control).count;
+            break;
+        case soak::Source::Typing: {
+            const int arg = in.take();
+            e->text = arg < RawBytes ? std::string(Texts[static_cast<std::size_t>(arg) % std::size(Texts)])
+                                     : in.takeText(static_cast<std::size_t>(arg - RawBytes) % 12);
+            break;
         }
-        case Kind::Ticks: {
+        case soak::Source::Ticks: {
             const int arg = in.take();
             const int ticks = std::max(std::min(arg < 240 ? 1 : (arg - 239) * 2500, ticksLeft), 1);
             ticksLeft -= ticks;
-            return {soak::ticks(ticks)};
-        }
-        case Kind::RightColour:
+            e->index = ticks;
             break;
+        }
     }
-    return soak::rightPlacement(game, in.take());
+    return {std::move(*e)};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "play/EventTable.h"
 #include "play/Events.h"
 
 namespace ayatile::testing {
@@ -21,6 +22,17 @@ class FreshGame : public ::testing::Test {
     void pick(int box) {
         Picture2_MouseDown(game, box);
         Picture2_Click(game, box);
+    }
+
+    // A click on button Command<number>, answered as the window's event table wires it.
+    void clickButton(int number) {
+        for (const ButtonEvent& button : ButtonEvents) {
+            if (button.control == Command(number)) {
+                button.click(game);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button Command" << number << " answers a click";
     }
 
     void setProblem(int number) {

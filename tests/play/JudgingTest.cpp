@@ -155,13 +155,13 @@ TEST_F(GameInPlay, PressingTheWindowItselfPaintsItsOwnColour) {
     const Colour chosen = c().Picture2[9].backColour;
     pick(9);
     EXPECT_EQ(game.SelectedPaletteIndex, 9);
-    Command6_Click(game);  // the window keeps its colour through a season change
+    clickButton(6);  // the window keeps its colour through a season change
     Picture1_Click(game, static_cast<int>(cell));
     EXPECT_EQ(c().Picture1[cell].backColour, chosen);
 }
 
 TEST_F(GameInPlay, AfterASeasonChangeOnlySharedColoursMatchTheOldChips) {
-    Command7_Click(game);  // autumn; the board keeps its spring chips
+    clickButton(7);  // autumn; the board keeps its spring chips
     const Palette& autumn = paletteOf(Season::Autumn);
     const std::size_t yellowCell = blankCellWithAnswer(3);  // spring box 2 yellow is autumn box 1
     const std::size_t otherCell = blankCellWithAnswer(1);
@@ -178,7 +178,7 @@ TEST_F(GameInPlay, AfterASeasonChangeOnlySharedColoursMatchTheOldChips) {
 TEST_F(GameInPlay, AnOldSelectionStillMatchesAndPaintsTheNewColourOfItsBox) {
     const std::size_t cell = blankCellWithAnswer(4);
     pick(3);
-    Command8_Click(game);  // winter
+    clickButton(8);  // winter
     Picture1_Click(game, static_cast<int>(cell));
     EXPECT_EQ(game.MissCount, 0);
     EXPECT_EQ(c().Picture1[cell].backColour, paletteOf(Season::Winter)[3]);

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "GameFixture.h"
+#include "play/BoardFacts.h"
 #include "play/Messages.h"
 
 namespace ayatile::testing {
@@ -16,13 +17,11 @@ TEST_F(FreshGame, StartsInSpringWithTheWindowInTheColourOfBoxEight) {
 }
 
 TEST_F(FreshGame, EachSeasonButtonLoadsItsNineColoursAndNothingElse) {
+    // The buttons as the window names them, stated apart from the season table.
     const struct {
-        void (*click)(Game&);
+        int button;
         Season season;
-    } buttons[] = {{Command6_Click, Season::Summer},
-                   {Command7_Click, Season::Autumn},
-                   {Command8_Click, Season::Winter},
-                   {Command5_Click, Season::Spring}};
+    } buttons[] = {{6, Season::Summer}, {7, Season::Autumn}, {8, Season::Winter}, {5, Season::Spring}};
     setProblem(1);
     pick(2);
     for (const auto& button : buttons) {
@@ -30,14 +29,22 @@ TEST_F(FreshGame, EachSeasonButtonLoadsItsNineColoursAndNothingElse) {
         for (std::size_t k = 0; k < PaletteSize; ++k) {
             expected.Picture2[k].backColour = paletteOf(button.season)[k];
         }
-        button.click(game);
-        button.click(game);
+        clickButton(button.button);
+        clickButton(button.button);
         EXPECT_EQ(c(), expected);
         EXPECT_EQ(game.SelectedPaletteIndex, 2);
     }
     // Spring last: boxes 0 to 8 are back to their start-up colours exactly.
     for (std::size_t k = 0; k < PaletteSize; ++k) {
         EXPECT_EQ(c().Picture2[k], initialControls().Picture2[k]);
+    }
+}
+
+// Every season of the table, however many there are, has a button that loads its own colours.
+TEST_F(FreshGame, EverySeasonOfTheTableIsLoadedByItsButton) {
+    for (const SeasonFacts& season : Seasons) {
+        clickButton(season.button);
+        EXPECT_EQ(seasonShown(c()), season.season) << season.key;
     }
 }
 

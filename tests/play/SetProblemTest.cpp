@@ -50,10 +50,10 @@ TEST_F(FreshGame, SetPaintsTheProblemThroughTheCurrentPaletteAndStartsTheGame) {
 }
 
 TEST_F(FreshGame, SetAfterASeasonChangePaintsInTheNewSeasonAndALaterChangeLeavesTheBoard) {
-    Command8_Click(game);
+    clickButton(8);
     setProblem(42);
     expectBoardOf(game, 42, paletteOf(Season::Winter));
-    Command6_Click(game);
+    clickButton(6);
     expectBoardOf(game, 42, paletteOf(Season::Winter));
 }
 

@@ -218,10 +218,10 @@ class RandomPlayer {
     void chooseNumber() {
         switch (below(4)) {
             case 0:
-                queue(clickOn("Command9"));
+                queue(clickOn(Command(9)));
                 break;
             case 1:
-                queue(clickOn(chance(0.5) ? "Command3" : "Command4"));
+                queue(clickOn(chance(0.5) ? Command(3) : Command(4)));
                 break;
             default:
                 queue(typing(numberToType()));
@@ -326,17 +326,17 @@ struct Before {
     bool running = false;
 
     static Before of(const Game& game, const Event& e) {
-        const bool onCell = e.isBoxEvent("Picture1", "Click") && e.index >= 0 && e.index < CellCount;
+        const bool onCell = e.isBoxEvent(ControlArray::Picture1, Click) && e.index >= 0 && e.index < CellCount;
         return {onCell ? game.controls.Picture1[static_cast<std::size_t>(e.index)].backColour : 0,
                 game.MissCount, game.controls.Timer1.running()};
     }
 };
 
 void count(Tally& tally, const Before& before, const Game& after, const Event& e) {
-    if (e.isClickOn("Command1")) {
+    if (e.isClickOn(Command(1))) {
         (after.controls.Label3 == messages::BadProblemNumber ? tally.refusedSets : tally.sets) += 1;
     }
-    if (e.isBoxEvent("Picture1", "Click")) {
+    if (e.isBoxEvent(ControlArray::Picture1, Click)) {
         tally.placed += before.cell != after.controls.Picture1[static_cast<std::size_t>(e.index)].backColour;
         tally.misses += after.MissCount > before.misses;
         tally.lost += before.misses < MissLimit && after.MissCount == MissLimit;

@@ -221,106 +221,94 @@ class Invariants {
     }
 
   private:
-    // Works out in `want` what the rules make of `e`; returns what is wrong when the game's answer cannot be
-    // one the rules allow at all. The rules are looked up by the control that raised the event, so that a
-    // control wired to the wrong handler shows as a broken rule. An event the rules here do not know (one
-    // just added to the window's table) is taken as the game answers it, and only the rules that hold
-    // after every event are checked on it.
-    std::string expect(const Game& before, const Seen& afterSeen, const Event& e, Seen& want) {
-        const Game& after = afterSeen.game;
-        const std::string_view control = e.controlName();
-        bool known = true;
-        std::string broken;
-        switch (e.source) {
-            case Source::Button:
-                broken = expectClick(before, after, control, want, known);
-                break;
-            case Source::Box:
-                known = expectBoxEvent(before, after, e, want.game);
-                break;
-            case Source::Typing:
-                known = expectTyping(control, e.text, want.game.controls);
-                break;
-            case Source::Ticks:
-                expectTicks(before, e.index, want.game);
-                break;
-        }
-        if (!known) {
-            copyAllButTheBank(want.game, after);
-            want.bank = afterSeen.bank;
-        }
-        return broken;
-    }
+    friend struct ExpectedEffect;
+    friend constexpr auto expectedEffects();
 
-    std::string expectClick(const Game& before, const Game& after, std::string_view button, Seen& want,
-                            bool& known) {
-        Game& wantGame = want.game;
-        Controls& w = wantGame.controls;
-        for (std::size_t season = 0; season < SeasonButtons.size(); ++season) {
-            if (button == SeasonButtons[season]) {
+    // Works out in `want` what the rules make of `e`; returns what is wrong when the game's answer cannot be
+    // one the rules allow at all. The rules are looked up by the event's number, which the event table
+    // gives with the control that raises it, so that a control wired to the wrong handler shows as a
+    // broken rule. Every event has its expectation (the build checks it below the class); one that had
+    // none would fail here rather than be taken as the game answers it.
+    std::string expect(const Game& before, const Seen& after, const Event& e, Seen& want);
+
+    // One expectation per event: what the rules make of it, in `want`.
+    std::string expectSeason(const Game&, const Seen&, const Event& e, Seen& want) {
+        const ControlId button = ButtonEvents.at(e.control).control;
+        for (const SeasonFacts& season : Seasons) {
+            if (button == Command(season.button)) {
                 for (std::size_t k = 0; k < PaletteSize; ++k) {
-                    w.Picture2[k].backColour = SeasonPalettes[season][k];
+                    want.game.controls.Picture2[k].backColour = season.palette[k];
                 }
                 return {};
             }
         }
-        if (button == "Command3" || button == "Command4") {
-            return expectStep(before, after, button == "Command3", wantGame);
+        return describe(e) + " is no season's button";
+    }
+
+    std::string expectUp(const Game& before, const Seen& after, const Event&, Seen& want) {
+        return expectStep(before, after.game, true, want.game);
+    }
+    std::string expectDown(const Game& before, const Seen& after, const Event&, Seen& want) {
+        return expectStep(before, after.game, false, want.game);
+    }
+
+    std::string expectRandomPick(const Game&, const Seen& after, const Event&, Seen& want) {
+        const std::string& t = after.game.controls.Text1;
+        const std::optional<int> n = referenceProblem(t);
+        if (!n || t != std::to_string(*n)) {
+            return "the random pick wrote " + quoted(t) + ", not a whole number from 1 to 100";
         }
-        if (button == "Command9") {
-            const std::string& t = after.controls.Text1;
-            const std::optional<int> n = referenceProblem(t);
-            if (!n || t != std::to_string(*n)) {
-                return "the random pick wrote " + quoted(t) + ", not a whole number from 1 to 100";
-            }
-            w.Text1 = t;
-            wantGame.random.next();  // one draw of the sequence per pick
-            return {};
-        }
-        if (button == "Command1") {
-            return expectSet(before, after, want);
-        }
-        if (button == "Command2") {
-            for (ColourBox& chip : w.Picture3) {
-                chip.visible = !before.controls.Picture3[1].visible;
-            }
-            return {};
-        }
-        if (button == "Command10") {
-            w.Label10Visible = !before.controls.Label10Visible;
-            w.Command10Caption = w.Label10Visible ? messages::HelpClose : messages::HelpOpen;
-            return {};
-        }
-        known = false;
+        want.game.controls.Text1 = t;
+        want.game.random.next();  // one draw of the sequence per pick
         return {};
     }
 
-    bool expectBoxEvent(const Game& before, const Game& after, const Event& e, Game& want) const {
-        if (e.isBoxEvent("Picture2", "MouseDown")) {
-            if (e.index >= 0 && e.index <= static_cast<int>(SelectedColourWindow)) {
-                want.SelectedPaletteIndex = static_cast<std::int16_t>(e.index);
-            }
-        } else if (e.isBoxEvent("Picture2", "Click")) {
-            want.controls.Picture2[SelectedColourWindow].backColour =
-                before.controls.Picture2[static_cast<std::size_t>(before.SelectedPaletteIndex)].backColour;
-        } else if (e.isBoxEvent("Picture1", "Click")) {
-            expectCellClick(before, after, e.index, want);
-        } else {
-            return false;
-        }
-        return true;
+    std::string expectSetClick(const Game& before, const Seen& after, const Event&, Seen& want) {
+        return expectSet(before, after.game, want);
     }
 
-    static bool expectTyping(std::string_view box, const std::string& text, Controls& w) {
-        std::string* typedInto = box == "Text1"   ? &w.Text1
-                                 : box == "Text2" ? &w.Text2
-                                 : box == "Text3" ? &w.Text3
-                                                  : nullptr;
-        if (typedInto == nullptr) {
-            return false;
+    std::string expectChipsToggle(const Game& before, const Seen&, const Event&, Seen& want) {
+        for (ColourBox& chip : want.game.controls.Picture3) {
+            chip.visible = !before.controls.Picture3[1].visible;
         }
-        *typedInto = text;
-        return true;
+        return {};
+    }
+
+    std::string expectHelpToggle(const Game& before, const Seen&, const Event&, Seen& want) {
+        Controls& w = want.game.controls;
+        w.Label10Visible = !before.controls.Label10Visible;
+        w.Command10Caption = w.Label10Visible ? messages::HelpClose : messages::HelpOpen;
+        return {};
+    }
+
+    std::string expectPaletteMouseDown(const Game&, const Seen&, const Event& e, Seen& want) {
+        if (e.index >= 0 && e.index <= static_cast<int>(SelectedColourWindow)) {
+            want.game.SelectedPaletteIndex = static_cast<std::int16_t>(e.index);
+        }
+        return {};
+    }
+
+    std::string expectPaletteClick(const Game& before, const Seen&, const Event&, Seen& want) {
+        want.game.controls.Picture2[SelectedColourWindow].backColour =
+            before.controls.Picture2[static_cast<std::size_t>(before.SelectedPaletteIndex)].backColour;
+        return {};
+    }
+
+    std::string expectCellClickEvent(const Game& before, const Seen& after, const Event& e, Seen& want) {
+        expectCellClick(before, after.game, e.index, want.game);
+        return {};
+    }
+
+    // Typing replaces the text of the box typed into, and of that box alone.
+    template <std::string Controls::*Box>
+    std::string expectTyping(const Game&, const Seen&, const Event& e, Seen& want) {
+        want.game.controls.*Box = e.text;
+        return {};
+    }
+
+    std::string expectTicksEvent(const Game& before, const Seen&, const Event& e, Seen& want) {
+        expectTicks(before, e.index, want.game);
+        return {};
     }
 
     static void expectTicks(const Game& before, int count, Game& want) {
@@ -455,7 +443,7 @@ class Invariants {
                 return "some answer chips are shown and others hidden";
             }
         }
-        const bool set = e != nullptr && e->isClickOn("Command1") && referenceProblem(b.Text1);
+        const bool set = e != nullptr && e->isClickOn(Command(1)) && referenceProblem(b.Text1);
         for (std::size_t k = 0; k < CellCount && !set; ++k) {
             const Colour was = b.Picture1[k].backColour;
             const Colour now = a.Picture1[k].backColour;
@@ -479,7 +467,7 @@ class Invariants {
             return std::string("the clock is ") + (a.Timer1.running() ? "running" : "stopped") + " while " +
                    (inPlay ? "a game is in play" : "no game is in play");
         }
-        if (problemSet_ && e != nullptr && e->isBoxEvent("Picture1", "Click")) {
+        if (problemSet_ && e != nullptr && e->isBoxEvent(ControlArray::Picture1, Click)) {
             if (a.Text2 != std::to_string(after.MissCount)) {
                 return "after a click on a cell Text2 shows " + quoted(a.Text2) + " while MissCount is " +
                        std::to_string(after.MissCount);
@@ -499,5 +487,74 @@ class Invariants {
     const ProblemBank* bank_ = nullptr;
     bool problemSet_ = false;
 };
+
+// What the rules make of an event, by the event's number in the event table.
+struct ExpectedEffect {
+    EventId id;
+    std::string (Invariants::*expect)(const Game& before, const Seen& after, const Event& e, Seen& want);
+};
+
+// The checks' own statement of which event does what: the buttons by their numbers, every other event by
+// the number the event table gives it. The season buttons come from the seasons' rows.
+constexpr auto expectedEffects() {
+    // clang-format off
+    constexpr std::array plain{
+        ExpectedEffect{1,       &Invariants::expectSetClick},                        // Command1 問題セット
+        ExpectedEffect{2,       &Invariants::expectChipsToggle},                     // Command2 解答を見る
+        ExpectedEffect{3,       &Invariants::expectUp},                              // Command3 ▲
+        ExpectedEffect{4,       &Invariants::expectDown},                            // Command4 ▼
+        ExpectedEffect{9,       &Invariants::expectRandomPick},                      // Command9 乱数で問題を選ぶ
+        ExpectedEffect{10,      &Invariants::expectHelpToggle},                      // Command10 遊び方
+        ExpectedEffect{32,      &Invariants::expectCellClickEvent},                  // Picture1 Click
+        ExpectedEffect{33,      &Invariants::expectPaletteMouseDown},                // Picture2 MouseDown
+        ExpectedEffect{34,      &Invariants::expectPaletteClick},                    // Picture2 Click
+        ExpectedEffect{35,      &Invariants::expectTyping<&Controls::Text1>},        // typing into Text1
+        ExpectedEffect{36,      &Invariants::expectTyping<&Controls::Text2>},        // typing into Text2
+        ExpectedEffect{37,      &Invariants::expectTyping<&Controls::Text3>},        // typing into Text3
+        ExpectedEffect{TicksId, &Invariants::expectTicksEvent},                      // Timer1
+    };
+    // clang-format on
+    std::array<ExpectedEffect, plain.size() + SeasonCount> all{};
+    std::size_t n = 0;
+    for (const ExpectedEffect& effect : plain) {
+        all[n++] = effect;
+    }
+    for (const SeasonFacts& season : Seasons) {
+        all[n++] = {static_cast<EventId>(season.button), &Invariants::expectSeason};
+    }
+    return all;
+}
+
+inline constexpr auto ExpectedEffects = expectedEffects();
+
+// Every event of the table has one expectation, and every expectation is for an event the table has.
+constexpr bool everyEventExpected() {
+    std::size_t events = 0;
+    for (const EventId id : EveryEventId) {
+        if (id == NoEvent) {
+            continue;
+        }
+        ++events;
+        std::size_t found = 0;
+        for (const ExpectedEffect& effect : ExpectedEffects) {
+            found += effect.id == id ? 1 : 0;
+        }
+        if (found != 1) {
+            return false;
+        }
+    }
+    return events + 1 == ExpectedEffects.size();  // and the clock's tick
+}
+static_assert(everyEventExpected(),
+              "each event of the event table needs its expected effect in ExpectedEffects, and only those");
+
+inline std::string Invariants::expect(const Game& before, const Seen& after, const Event& e, Seen& want) {
+    for (const ExpectedEffect& effect : ExpectedEffects) {
+        if (effect.id == e.id()) {
+            return (this->*effect.expect)(before, after, e, want);
+        }
+    }
+    return describe(e) + " has no expected effect in the checks";
+}
 
 }  // namespace ayatile::soak

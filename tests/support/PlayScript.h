@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,11 +23,12 @@ namespace ayatile::soak {
 struct BoxEventName {
     std::string_view name;  // "MouseDown"
     BoxHandler BoxEvents::*handler;
+    EventId BoxEvents::*id;
 };
 
 inline constexpr std::array BoxEventNames{
-    BoxEventName{"MouseDown", &BoxEvents::mouseDown},
-    BoxEventName{"Click", &BoxEvents::click},
+    BoxEventName{"MouseDown", &BoxEvents::mouseDown, &BoxEvents::mouseDownId},
+    BoxEventName{"Click", &BoxEvents::click, &BoxEvents::clickId},
 };
 
 // True when the window answers event `which` of the picture box array `boxes` and the array has a member
@@ -35,6 +37,9 @@ inline bool answered(std::size_t boxes, std::size_t which) {
     const BoxEvents& array = PictureBoxEvents.at(boxes);
     return array.count > 0 && array.*BoxEventNames.at(which).handler != nullptr;
 }
+
+// The clock's tick is no control's event; recorded inputs name it by this number, beyond the table's.
+inline constexpr EventId TicksId = EventIdsAtMost;
 
 enum class Source : std::uint8_t {
     Button,  // a click on ButtonEvents[control]
@@ -50,14 +55,14 @@ struct Event {
     int index = 1;
     std::string text;
 
-    std::string_view controlName() const {
+    std::string controlName() const {
         switch (source) {
             case Source::Button:
-                return ButtonEvents.at(control).control;
+                return nameOf(ButtonEvents.at(control).control);
             case Source::Box:
-                return PictureBoxEvents.at(control).control;
+                return std::string(arrayNameOf(PictureBoxEvents.at(control).control));
             case Source::Typing:
-                return TextBoxFields.at(control).control;
+                return nameOf(TextBoxFields.at(control).control);
             case Source::Ticks:
                 break;
         }
@@ -66,24 +71,41 @@ struct Event {
     std::string_view boxEventName() const { return BoxEventNames.at(boxEvent).name; }
     BoxHandler boxHandler() const { return PictureBoxEvents.at(control).*BoxEventNames.at(boxEvent).handler; }
 
-    // True for a click on the button `name`.
-    bool isClickOn(std::string_view name) const { return source == Source::Button && controlName() == name; }
-    // True for event `which` of the picture box array `name`.
-    bool isBoxEvent(std::string_view name, std::string_view which) const {
-        return source == Source::Box && controlName() == name && boxEventName() == which;
+    // The number the event goes by in the event table (the clock's tick: TicksId).
+    EventId id() const {
+        switch (source) {
+            case Source::Button:
+                return ButtonEvents.at(control).id();
+            case Source::Box:
+                return PictureBoxEvents.at(control).*BoxEventNames.at(boxEvent).id;
+            case Source::Typing:
+                return TextBoxFields.at(control).id;
+            case Source::Ticks:
+                break;
+        }
+        return TicksId;
+    }
+
+    // True for a click on `button`.
+    bool isClickOn(ControlId button) const {
+        return source == Source::Button && ButtonEvents.at(control).control == button;
+    }
+    // True for event `which` (of BoxEventNames) of the picture box array `boxes`.
+    bool isBoxEvent(ControlArray boxes, std::uint8_t which) const {
+        return source == Source::Box && PictureBoxEvents.at(control).control == boxes && boxEvent == which;
     }
 };
 
-// The entry of `table` whose control is called `name`. Used in constant expressions, a name that is not
-// in the table stops the build; at run time it throws.
-template <typename Table>
-constexpr std::uint8_t entryNamed(const Table& table, std::string_view name) {
+// The entry of `table` for control `id` (a ControlId, or a ControlArray for the picture box lists). Used in
+// constant expressions, a control that is not in the table stops the build; at run time it throws.
+template <typename Table, typename Id>
+constexpr std::uint8_t entryOf(const Table& table, Id id) {
     for (std::size_t k = 0; k < table.size(); ++k) {
-        if (table[k].control == name) {
+        if (table[k].control == id) {
             return static_cast<std::uint8_t>(k);
         }
     }
-    throw std::invalid_argument("no control of that name answers events");
+    throw std::invalid_argument("no such control answers events");
 }
 
 constexpr std::uint8_t boxEventNamed(std::string_view which) {
@@ -98,15 +120,24 @@ constexpr std::uint8_t boxEventNamed(std::string_view which) {
 inline Event clickOn(std::uint8_t button) {
     return Event{Source::Button, button, 0, 0, {}};
 }
-inline Event clickOn(std::string_view button) {
-    return clickOn(entryNamed(ButtonEvents, button));
+inline Event clickOn(ControlId button) {
+    return clickOn(entryOf(ButtonEvents, button));
+}
+// A click on the button called `name` ("Command1"); throws for a name that no button goes by.
+inline Event clickOn(std::string_view name) {
+    for (const ButtonEvent& button : ButtonEvents) {
+        if (nameOf(button.control) == name) {
+            return clickOn(button.control);
+        }
+    }
+    throw std::invalid_argument("no button of that name answers a click");
+}
+inline Event clickOn(const char* name) {
+    return clickOn(std::string_view(name));
 }
 
 inline Event boxEvent(std::uint8_t boxes, std::uint8_t which, int index) {
     return Event{Source::Box, boxes, which, index, {}};
-}
-inline Event boxEvent(std::string_view boxes, std::string_view which, int index) {
-    return boxEvent(entryNamed(PictureBoxEvents, boxes), boxEventNamed(which), index);
 }
 
 inline Event typing(std::uint8_t box, std::string text) {
@@ -114,7 +145,7 @@ inline Event typing(std::uint8_t box, std::string text) {
 }
 // Typing into the problem number box.
 inline Event typing(std::string text) {
-    return typing(entryNamed(TextBoxFields, "Text1"), std::move(text));
+    return typing(entryOf(TextBoxFields, Text(1)), std::move(text));
 }
 
 inline Event ticks(int count) {
@@ -122,14 +153,37 @@ inline Event ticks(int count) {
 }
 
 // The controls the rules give a meaning to, as the checks and the players name them.
-inline constexpr std::uint8_t SetButton = entryNamed(ButtonEvents, "Command1");
-inline constexpr std::uint8_t CellBoxes = entryNamed(PictureBoxEvents, "Picture1");
-inline constexpr std::uint8_t PaletteBoxes = entryNamed(PictureBoxEvents, "Picture2");
+inline constexpr std::uint8_t SetButton = entryOf(ButtonEvents, Command(1));
+inline constexpr std::uint8_t CellBoxes = entryOf(PictureBoxEvents, ControlArray::Picture1);
+inline constexpr std::uint8_t PaletteBoxes = entryOf(PictureBoxEvents, ControlArray::Picture2);
 inline constexpr std::uint8_t MouseDown = boxEventNamed("MouseDown");
 inline constexpr std::uint8_t Click = boxEventNamed("Click");
-// The buttons that load each season's colours into the palette row, in the order of Season.
-inline constexpr std::array<std::string_view, 4> SeasonButtons{"Command5", "Command6", "Command7",
-                                                               "Command8"};
+
+// The event the table numbers `id`, with the member or the text it is given; none for a number that names
+// no event of the table.
+inline std::optional<Event> eventNumbered(EventId id, int index, std::string text) {
+    for (std::size_t b = 0; b < ButtonEvents.size(); ++b) {
+        if (id != NoEvent && ButtonEvents[b].id() == id) {
+            return clickOn(static_cast<std::uint8_t>(b));
+        }
+    }
+    for (std::size_t boxes = 0; boxes < PictureBoxEvents.size(); ++boxes) {
+        for (std::size_t which = 0; which < BoxEventNames.size(); ++which) {
+            if (id != NoEvent && answered(boxes, which) && PictureBoxEvents[boxes].*BoxEventNames[which].id == id) {
+                return boxEvent(static_cast<std::uint8_t>(boxes), static_cast<std::uint8_t>(which), index);
+            }
+        }
+    }
+    for (std::size_t box = 0; box < TextBoxFields.size(); ++box) {
+        if (id != NoEvent && TextBoxFields[box].id == id) {
+            return typing(static_cast<std::uint8_t>(box), std::move(text));
+        }
+    }
+    if (id == TicksId) {
+        return ticks(index);
+    }
+    return std::nullopt;
+}
 
 inline Event cellClick(int cell) {
     return boxEvent(CellBoxes, Click, cell);
@@ -205,7 +259,7 @@ inline std::string quoted(std::string_view text) {
 }
 
 inline std::string describe(const Event& e) {
-    const std::string control(e.controlName());
+    const std::string control = e.controlName();
     switch (e.source) {
         case Source::Button:
             return "Click " + control;
@@ -251,10 +305,10 @@ inline std::vector<Event> rightPlacement(const Game& game, int nth) {
         for (std::size_t box = 0; box < PaletteSize; ++box) {
             palette[box] = c.Picture2[box].backColour;
         }
-        for (int season = 0; std::find(palette.begin(), palette.end(), answer) == palette.end() && season < 4;
-             ++season) {
-            palette = SeasonPalettes[static_cast<std::size_t>(season)];
-            events.push_back(clickOn(SeasonButtons[static_cast<std::size_t>(season)]));
+        for (std::size_t s = 0; std::find(palette.begin(), palette.end(), answer) == palette.end() && s < SeasonCount;
+             ++s) {
+            palette = Seasons[s].palette;
+            events.push_back(clickOn(seasonButton(Seasons[s].season).control));
         }
         const auto box =
             static_cast<int>(std::find(palette.begin(), palette.end(), answer) - palette.begin());
