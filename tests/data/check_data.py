@@ -4,6 +4,9 @@
     check_data.py facts SOURCE_ROOT VERSION DISPLAY_NAME APP_ID
         the release in the metainfo, in the manual page and in debian/changelog, the name in the desktop
         entry and in the metainfo, and the metainfo's id are the ones the build gives the code
+    check_data.py seasons SOURCE_ROOT SEASONS APP_ID
+        the seasons the metainfo, the manual page and debian/control name are the game's, in its order:
+        SEASONS is the season_facts tool built with the tests (or a JSON file of what it prints)
     check_data.py validate TOOL ARGUMENT...
         runs a validator (desktop-file-validate, appstreamcli) and passes on its verdict
     check_data.py manual PAGE
@@ -15,6 +18,7 @@ Exits 1 naming every disagreement; 77 when a tool or the Japanese locale is miss
 machine, and 1 for that too under CI.
 """
 
+import json
 import os
 import re
 import shutil
@@ -126,6 +130,69 @@ def check_facts(root, version, display_name, app_id):
           "page and debian/changelog agree")
 
 
+NUMBER_WORDS = ("no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
+                "twelve")
+
+
+def game_seasons(source):
+    """The game's seasons, [{"key", "name", "reading"}], from the season_facts tool or a file it wrote."""
+    try:
+        if os.access(source, os.X_OK) and not source.endswith(".json"):
+            text = subprocess.run([source], check=True, capture_output=True, text=True, timeout=60).stdout
+        else:
+            text = read(source)
+        seasons = json.loads(text)
+    except (OSError, subprocess.SubprocessError, ValueError) as error:
+        raise Failure(f"{source} gave no season table: {error}") from error
+    if not seasons or not all({"key", "name", "reading"} <= set(s) for s in seasons):
+        raise Failure(f"{source} lists no seasons with a key, a name and a reading")
+    return seasons
+
+
+def english_list(words):
+    """"spring, summer, autumn and winter", as the texts list the seasons."""
+    return words[0] if len(words) == 1 else ", ".join(words[:-1]) + " and " + words[-1]
+
+
+def check_seasons(root, source, app_id):
+    seasons = game_seasons(source)
+    keys = [season["key"] for season in seasons]
+    listed = english_list(keys)
+    count = NUMBER_WORDS[len(seasons)] if len(seasons) < len(NUMBER_WORDS) else str(len(seasons))
+    problems = []
+
+    metainfo_path = os.path.join(root, "data", f"{app_id}.metainfo.xml")
+    try:
+        metainfo = ElementTree.fromstring(read(metainfo_path).encode("utf-8"))
+    except ElementTree.ParseError as error:
+        raise Failure(f"{metainfo_path} is not XML: {error}") from error
+    summary = " ".join((metainfo.findtext("summary") or "").split())
+    if f" {count} seasonal palettes" not in summary:
+        problems.append(f"the metainfo's summary {summary!r} does not speak of {count} seasonal palettes")
+    description = " ".join(" ".join("".join(p.itertext()).split()) for p in metainfo.iter("p") if not p.attrib)
+    if listed not in description:
+        problems.append(f"the metainfo's description does not list the seasons as {listed!r}")
+
+    control = read(os.path.join(root, "debian", "control"))
+    described = " ".join(line.strip() for line in control.split("\nDescription:", 1)[-1].splitlines())
+    if listed not in described:
+        problems.append(f"debian/control's description does not list the seasons as {listed!r}")
+
+    # The page glosses each season's name where it says how to choose one: the seasons' .JA lines, in the
+    # game's order, each with the season's reading and its key as the meaning.
+    names = {season["name"] for season in seasons}
+    glossed = [(word, reading, meaning) for word, reading, meaning in
+               glossed_words(read(os.path.join(root, "data", "ayatile.6")))
+               if meaning in keys or word in names]
+    wanted = [(season["name"], season["reading"], season["key"]) for season in seasons]
+    if glossed != wanted:
+        problems.append(f"the manual page glosses the seasons as {glossed}, the game has {wanted}")
+
+    if problems:
+        raise Failure("; ".join(problems))
+    print(f"{listed}: the metainfo, debian/control and the manual page name the game's {count} seasons")
+
+
 # One .JA line of the page: the word, its reading and its meaning, each a word or a quoted phrase.
 JA_LINE = re.compile(r'^\.JA\s+("[^"]*"|\S+)\s+("[^"]*"|\S+)\s+("[^"]*"|\S+)')
 
@@ -200,6 +267,8 @@ def check_manual(page_path):
 def main(argv):
     if len(argv) == 6 and argv[1] == "facts":
         check_facts(*argv[2:])
+    elif len(argv) == 5 and argv[1] == "seasons":
+        check_seasons(*argv[2:])
     elif len(argv) >= 4 and argv[1] == "validate":
         if shutil.which(argv[2]) is None:
             missing(f"{argv[2]} is not installed (apt-get install desktop-file-utils appstream)")

@@ -1,19 +1,20 @@
 #!/usr/bin/env python3
 """Shows that check_data.py fails on each fault it is there to catch, and passes on the tree as it is.
 
-    self_test.py CHECK_DATA SOURCE_ROOT VERSION DISPLAY_NAME APP_ID
+    self_test.py CHECK_DATA SOURCE_ROOT VERSION DISPLAY_NAME APP_ID SEASON_FACTS
 
 Each case copies the files the checks read into a scratch tree, breaks one thing and expects the check
 to fail with a message that names it.
 """
 
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
-FILES = ("data/ayatile.6", "debian/changelog", "debian/copyright", "LICENSE")
+FILES = ("data/ayatile.6", "debian/changelog", "debian/control", "debian/copyright", "LICENSE")
 
 
 def replace(path, old, new):
@@ -26,7 +27,7 @@ def replace(path, old, new):
 
 
 def main():
-    check, source, version, name, app_id = sys.argv[1:6]
+    check, source, version, name, app_id, season_facts = sys.argv[1:7]
     metainfo = f"data/{app_id}.metainfo.xml"
     entry = f"data/{app_id}.desktop"
     # (what is broken, file, text, replacement, check, words the failure must name)
@@ -48,6 +49,16 @@ def main():
          "manual", "no word, reading and meaning"),
         ("a gloss the page no longer shows", "data/ayatile.6", ".el \\\\$2 (\\(lq\\\\$3\\(rq)\\\\$4",
          ".el \\\\$2\\\\$4", "manual", "does not show"),
+        ("a season the description leaves out", "debian/control", "summer, autumn and winter",
+         "autumn and winter", "seasons", "debian/control"),
+        ("another season list in the metainfo", metainfo, "spring, summer, autumn and winter",
+         "spring, summer, winter and autumn", "seasons", "metainfo's description"),
+        ("another number of palettes in the summary", metainfo, "four seasonal palettes",
+         "five seasonal palettes", "seasons", "summary"),
+        ("a season's reading the page gets wrong", "data/ayatile.6", ".JA 夏 natsu summer ,",
+         ".JA 夏 natu summer ,", "seasons", "manual page"),
+        ("a season glossed out of the game's order", "data/ayatile.6", ".JA 春 haru spring ,\n.JA 夏 natsu summer ,",
+         ".JA 夏 natsu summer ,\n.JA 春 haru spring ,", "seasons", "manual page"),
     ]
     failures = []
     with tempfile.TemporaryDirectory(prefix="ayatile-data-self-test-") as scratch:
@@ -59,12 +70,13 @@ def main():
                 shutil.copy(os.path.join(source, rel), os.path.join(tree, rel))
             return tree
 
-        def run(tree, kind):
-            args = ["facts", tree, version, name, app_id] if kind == "facts" else \
-                ["manual", os.path.join(tree, "data", "ayatile.6")]
+        def run(tree, kind, seasons=season_facts):
+            args = {"facts": ["facts", tree, version, name, app_id],
+                    "seasons": ["seasons", tree, seasons, app_id],
+                    "manual": ["manual", os.path.join(tree, "data", "ayatile.6")]}[kind]
             return subprocess.run([sys.executable, check] + args, capture_output=True, text=True)
 
-        for kind in ("facts", "manual"):
+        for kind in ("facts", "seasons", "manual"):
             result = run(fresh(), kind)
             if result.returncode == 77:
                 print(result.stderr.strip(), file=sys.stderr)
@@ -80,6 +92,19 @@ def main():
                                 f"{result.stderr.strip() or result.stdout.strip()!r}")
             else:
                 print(f"caught {what}")
+        # A season added to the game that the texts do not name yet.
+        listed = json.loads(subprocess.run([season_facts], check=True, capture_output=True, text=True).stdout)
+        fifth = os.path.join(scratch, "seasons.json")
+        with open(fifth, "w", encoding="utf-8") as f:
+            json.dump(listed + [{"key": "rainy season", "name": "梅雨", "reading": "tsuyu"}], f)
+        result = run(fresh(), "seasons", fifth)
+        named = [part for part in ("summary", "metainfo's description", "debian/control", "manual page")
+                 if part not in result.stderr]
+        if result.returncode != 1 or named:
+            failures.append(f"a season the texts do not name: the check ended with {result.returncode} and "
+                            f"did not name {named}: {result.stderr.strip()!r}")
+        else:
+            print("caught a season the texts do not name")
     if failures:
         print("FAILED:\n  " + "\n  ".join(failures), file=sys.stderr)
         return 1
