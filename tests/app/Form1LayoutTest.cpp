@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include "tests/support/FormFixture.h"
@@ -43,6 +44,99 @@ constexpr std::array<int, 9> CellPixels{24, 64, 104, 152, 192, 232, 280, 320, 36
 QString nameOfCell(int k) {
     return QStringLiteral("Picture1(%1)").arg(k);
 }
+
+// Where every control of the window sits, what it says and what it lies in, as designed: stated here apart
+// from the control table, one row per control.
+struct ExpectedPlace {
+    QString name;
+    QString parent;
+    QRect geometry;
+    QString caption;
+};
+
+QList<ExpectedPlace> expectedPlaces() {
+    QList<ExpectedPlace> places;
+    const auto row = [&places](const QString& name, const QString& parent, QRect geometry, const QString& caption) {
+        places.append({name, parent, geometry, caption});
+    };
+    const QString form = QStringLiteral("Form1");
+    row("Command1", form, {552, 88, 89, 41}, u16(u"問題セット"));
+    row("Command2", form, {552, 128, 89, 41}, u16(u"解答を見る"));
+    row("Command3", form, {528, 88, 25, 25}, u16(u"▲"));
+    row("Command4", form, {528, 112, 25, 25}, u16(u"▼"));
+    row("Command5", form, {424, 328, 105, 33}, u16(u"春"));
+    row("Command6", form, {536, 328, 105, 33}, u16(u"夏"));
+    row("Command7", form, {424, 360, 105, 33}, u16(u"秋"));
+    row("Command8", form, {536, 360, 105, 33}, u16(u"冬"));
+    row("Command9", form, {424, 136, 129, 33}, u16(u"乱数で問題を選ぶ"));
+    row("Command10", form, {520, 576, 129, 25}, u16(u"遊び方\u3000閉じる"));
+    row("Text1", form, {440, 96, 49, 28}, QStringLiteral("1"));
+    row("Text2", form, {504, 176, 25, 25}, QString());
+    row("Text3", form, {472, 264, 153, 33}, QStringLiteral("-1:-1:-1"));  // written by the load
+    row("Label1", form, {416, 100, 113, 33}, u16(u"第\u3000\u3000\u3000\u3000問"));
+    row("Label2", form, {48, 424, 217, 17}, u16(u"使用する四季の色（9色）"));
+    row("Label3", form, {416, 208, 225, 49}, QString());
+    row("Label4", form, {416, 184, 153, 25}, u16(u"お手つき回数\u3000\u3000\u3000\u3000回"));
+    row("Label5", form, {328, 416, 65, 25}, u16(u"\u3000選択色"));
+    row("Label6", form, {8, 608, 641, 65}, RulesBand);
+    row("Label7", form, {416, 272, 57, 33}, u16(u"時間"));
+    row("Label8", form, {8, 536, 401, 33}, u16(u"morvaneギャラリー\u3000パズルコーナー"));
+    row("Label9", form, {416, 8, 225, 41}, u16(u"アヤタイル"));
+    row("Label10", form, {416, 400, 241, 201}, HelpPanel);
+    row("Label11", form, {8, 584, 233, 25}, QStringLiteral("https://morvane.example/    "));
+    row("Label12", form, {416, 48, 225, 33}, u16(u"四\u3000季\u3000(100問）"));
+    row("Label14", form, {440, 304, 185, 33}, u16(u"四季の選択"));
+    row("Label15", form, {256, 584, 233, 17}, u16(u"メール\u3000info@morvane.example"));
+
+    for (int k = 0; k < 81; ++k) {
+        row(nameOfCell(k), form, {CellPixels.at(k % 9), CellPixels.at(k / 9), 41, 41}, {});
+        // 8 px inside the cell's frame of a pixel.
+        row(QStringLiteral("Picture3(%1)").arg(k), nameOfCell(k), {9, 9, 25, 25}, {});
+    }
+    for (int n = 0; n < 4; ++n) {
+        row(QStringLiteral("Picture6(%1)").arg(n), form, {24, 16 + 128 * n, 377, 9}, {});
+    }
+    const std::array<int, 4> verticalLeft{144, 16, 272, 400};
+    for (int n = 0; n < 4; ++n) {
+        row(QStringLiteral("Picture5(%1)").arg(n), form, {verticalLeft.at(n), 16, 9, 393}, {});
+    }
+    for (int k = 0; k < 9; ++k) {
+        row(QStringLiteral("Picture2(%1)").arg(k), form, {24 + 32 * k, 456, 25, 25}, {});
+    }
+    row("Picture2(9)", form, {336, 440, 57, 57}, {});
+    return places;
+}
+
+// The round of Tab from the first cell and back to it, as designed; the chips take their turns only while
+// they are shown.
+QStringList expectedTabRound(bool chipsShown) {
+    QStringList expected{"Picture1(0)", "Command1", "Picture2(0)", "Picture2(1)", "Picture2(2)", "Picture2(3)"};
+    if (chipsShown) {
+        expected << "Picture3(0)";
+    }
+    expected << "Command2"
+             << "Command3"
+             << "Command4"
+             << "Text1"
+             << "Text2"
+             << "Text3";
+    for (int k = 1; k <= 80; ++k) {
+        expected << nameOfCell(k);
+        if (chipsShown) {
+            expected << QStringLiteral("Picture3(%1)").arg(k);
+        }
+    }
+    for (int k = 4; k <= 9; ++k) {
+        expected << QStringLiteral("Picture2(%1)").arg(k);
+    }
+    for (const char* name : {"Picture5(0)", "Picture5(1)", "Picture5(2)", "Picture5(3)", "Picture6(0)",
+                             "Picture6(1)", "Picture6(2)", "Picture6(3)", "Command5", "Command6", "Command7",
+                             "Command8", "Command9", "Command10", "Picture1(0)"}) {
+        expected << QString::fromLatin1(name);
+    }
+    return expected;
+}
+
 
 }  // namespace
 
@@ -92,56 +186,31 @@ class Form1LayoutTest : public QObject {
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("caption");
+        for (const ExpectedPlace& place : expectedPlaces()) {
+            QTest::newRow(qPrintable(place.name)) << place.parent << place.geometry << place.caption;
+        }
+    }
 
-        const auto row = [](const QString& name, const QString& parent, QRect geometry,
-                            const QString& caption) {
-            QTest::newRow(qPrintable(name)) << parent << geometry << caption;
-        };
-        const QString form = QStringLiteral("Form1");
-        row("Command1", form, {552, 88, 89, 41}, u16(u"問題セット"));
-        row("Command2", form, {552, 128, 89, 41}, u16(u"解答を見る"));
-        row("Command3", form, {528, 88, 25, 25}, u16(u"▲"));
-        row("Command4", form, {528, 112, 25, 25}, u16(u"▼"));
-        row("Command5", form, {424, 328, 105, 33}, u16(u"春"));
-        row("Command6", form, {536, 328, 105, 33}, u16(u"夏"));
-        row("Command7", form, {424, 360, 105, 33}, u16(u"秋"));
-        row("Command8", form, {536, 360, 105, 33}, u16(u"冬"));
-        row("Command9", form, {424, 136, 129, 33}, u16(u"乱数で問題を選ぶ"));
-        row("Command10", form, {520, 576, 129, 25}, u16(u"遊び方\u3000閉じる"));
-        row("Text1", form, {440, 96, 49, 28}, QStringLiteral("1"));
-        row("Text2", form, {504, 176, 25, 25}, QString());
-        row("Text3", form, {472, 264, 153, 33}, QStringLiteral("-1:-1:-1"));  // written by the load
-        row("Label1", form, {416, 100, 113, 33}, u16(u"第\u3000\u3000\u3000\u3000問"));
-        row("Label2", form, {48, 424, 217, 17}, u16(u"使用する四季の色（9色）"));
-        row("Label3", form, {416, 208, 225, 49}, QString());
-        row("Label4", form, {416, 184, 153, 25}, u16(u"お手つき回数\u3000\u3000\u3000\u3000回"));
-        row("Label5", form, {328, 416, 65, 25}, u16(u"\u3000選択色"));
-        row("Label6", form, {8, 608, 641, 65}, RulesBand);
-        row("Label7", form, {416, 272, 57, 33}, u16(u"時間"));
-        row("Label8", form, {8, 536, 401, 33}, u16(u"morvaneギャラリー\u3000パズルコーナー"));
-        row("Label9", form, {416, 8, 225, 41}, u16(u"アヤタイル"));
-        row("Label10", form, {416, 400, 241, 201}, HelpPanel);
-        row("Label11", form, {8, 584, 233, 25}, QStringLiteral("https://morvane.example/    "));
-        row("Label12", form, {416, 48, 225, 33}, u16(u"四\u3000季\u3000(100問）"));
-        row("Label14", form, {440, 304, 185, 33}, u16(u"四季の選択"));
-        row("Label15", form, {256, 584, 233, 17}, u16(u"メール\u3000info@morvane.example"));
-
-        for (int k = 0; k < 81; ++k) {
-            row(nameOfCell(k), form, {CellPixels.at(k % 9), CellPixels.at(k / 9), 41, 41}, {});
-            // 8 px inside the cell's frame of a pixel.
-            row(QStringLiteral("Picture3(%1)").arg(k), nameOfCell(k), {9, 9, 25, 25}, {});
+    // A control of the table with no expected place above would go unchecked: each one must have one, and
+    // each expectation must be a control of the table.
+    void everyControlHasAnExpectedPlace() {
+        QStringList table;
+        for (const ControlEntry& entry : Form1Layout) {
+            table << QString::fromStdString(nameOf(entry.id));
         }
-        for (int n = 0; n < 4; ++n) {
-            row(QStringLiteral("Picture6(%1)").arg(n), form, {24, 16 + 128 * n, 377, 9}, {});
+        QStringList expected;
+        for (const ExpectedPlace& place : expectedPlaces()) {
+            expected << place.name;
         }
-        const std::array<int, 4> verticalLeft{144, 16, 272, 400};
-        for (int n = 0; n < 4; ++n) {
-            row(QStringLiteral("Picture5(%1)").arg(n), form, {verticalLeft.at(n), 16, 9, 393}, {});
+        QStringList unexpected;
+        for (const QString& name : table) {
+            if (!expected.contains(name)) {
+                unexpected << name;
+            }
         }
-        for (int k = 0; k < 9; ++k) {
-            row(QStringLiteral("Picture2(%1)").arg(k), form, {24 + 32 * k, 456, 25, 25}, {});
-        }
-        row("Picture2(9)", form, {336, 440, 57, 57}, {});
+        QVERIFY2(unexpected.isEmpty(),
+                 qPrintable(QStringLiteral("no expected place and caption for ") + unexpected.join(u' ')));
+        QCOMPARE(expected.size(), table.size());
     }
 
     void placeSizeAndCaption() {
@@ -432,31 +501,7 @@ class Form1LayoutTest : public QObject {
             shown.widget(Picture1(0))->setFocus();
         }
 
-        QStringList expected{"Picture1(0)", "Command1",    "Picture2(0)",
-                             "Picture2(1)", "Picture2(2)", "Picture2(3)"};
-        if (chipsShown) {
-            expected << "Picture3(0)";
-        }
-        expected << "Command2"
-                 << "Command3"
-                 << "Command4"
-                 << "Text1"
-                 << "Text2"
-                 << "Text3";
-        for (int k = 1; k <= 80; ++k) {
-            expected << nameOfCell(k);
-            if (chipsShown) {
-                expected << QStringLiteral("Picture3(%1)").arg(k);
-            }
-        }
-        for (int k = 4; k <= 9; ++k) {
-            expected << QStringLiteral("Picture2(%1)").arg(k);
-        }
-        for (const char* name : {"Picture5(0)", "Picture5(1)", "Picture5(2)", "Picture5(3)", "Picture6(0)",
-                                 "Picture6(1)", "Picture6(2)", "Picture6(3)", "Command5", "Command6",
-                                 "Command7", "Command8", "Command9", "Command10", "Picture1(0)"}) {
-            expected << QString::fromLatin1(name);
-        }
+        const QStringList expected = expectedTabRound(chipsShown);
 
         QStringList visited{QApplication::focusWidget()->objectName()};
         for (qsizetype i = 1; i < expected.size(); ++i) {
@@ -464,6 +509,20 @@ class Form1LayoutTest : public QObject {
             visited << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(visited, expected);
+    }
+
+    // Every control that takes the focus has its turn in the designed round: one without would be passed
+    // over by the round above unseen.
+    void everyFocusableControlHasATabTurn() {
+        const QStringList round = expectedTabRound(true);
+        QStringList missing;
+        for (const QWidget* widget : shown_->form->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() != Qt::NoFocus && !round.contains(widget->objectName())) {
+                missing << widget->objectName();
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no turn of Tab for ") + missing.join(u' ')));
+        QCOMPARE(QSet<QString>(round.begin(), round.end()).size(), round.size() - 1);  // once each, and back
     }
 
     // The focus on a picture box only decides where Tab goes next; no key does anything there.
