@@ -71,16 +71,38 @@ class GameInPlay : public FreshGame {
         return 0;
     }
 
+    // The two moves of play. How a move is judged and counted is the subject of the judging tests alone;
+    // every other test plays its moves through these, and asks the game for the counts it needs.
+
     // Picks the right colour for `cell` and clicks it.
     void placeRight(std::size_t cell) {
         pick(answers[cell] - 1);
         Picture1_Click(game, static_cast<int>(cell));
     }
 
+    // A click that is a miss whatever colour is selected: on a cell the problem gives.
+    void placeWrong() { Picture1_Click(game, static_cast<int>(firstGivenCell())); }
+
     void missTimes(int count) {
         for (int i = 0; i < count; ++i) {
-            Picture1_Click(game, 0);  // cell 0 holds a given: always a miss
+            placeWrong();
         }
+    }
+
+    // Misses until the misses end the game, however many that takes.
+    void loseTheGame() {
+        for (int guard = 0; c().Timer1.running() && guard < 1000; ++guard) {
+            placeWrong();
+        }
+        ASSERT_FALSE(c().Timer1.running()) << "misses never end the game";
+    }
+
+    std::size_t firstGivenCell() const {
+        std::size_t k = 0;
+        while (givens[k] == 0) {
+            ++k;
+        }
+        return k;
     }
 
     Record givens{};

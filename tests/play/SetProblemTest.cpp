@@ -77,8 +77,7 @@ TEST_F(GameInPlay, SetAgainMidGameStartsAFreshGame) {
 }
 
 TEST_F(GameInPlay, SetAfterTheGameEndedRestartsTheStoppedClock) {
-    missTimes(10);
-    ASSERT_FALSE(c().Timer1.running());
+    loseTheGame();
     Command1_Click(game);
     EXPECT_TRUE(c().Timer1.running());
     EXPECT_EQ(c().Label3, messages::MissesAllowed);
@@ -113,8 +112,8 @@ TEST_P(SetWithABadNumber, KeepsTheGameInProgressAndSaysWhichNumbersAreValid) {
     Controls expected = before.controls;
     expected.Label3 = messages::BadProblemNumber;
     EXPECT_EQ(c(), expected);
-    EXPECT_EQ(game.MissCount, 2);
-    EXPECT_EQ(game.ElapsedSeconds, 1);
+    EXPECT_EQ(game.MissCount, before.MissCount);
+    EXPECT_EQ(game.ElapsedSeconds, before.ElapsedSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SetWithABadNumber,
