@@ -130,7 +130,9 @@ inline void typeInto(Game& game, const TextBoxField& box, std::string text) {
 }
 
 // Every event's number, in the order of the lists above; NoEvent stands for an event an array does not
-// answer.
+// answer. (Numbers rather than handlers, so that the lists are checked while they are compiled also under
+// the sanitizers, which keep function addresses from being compared there; that each handler has its
+// number and each number its handler is checked by the play tests.)
 inline constexpr std::size_t EventIdSlots = ButtonEvents.size() + 2 * PictureBoxEvents.size() + TextBoxFields.size();
 
 constexpr std::array<EventId, EventIdSlots> everyEventId() {
@@ -140,8 +142,8 @@ constexpr std::array<EventId, EventIdSlots> everyEventId() {
         ids[n++] = e.id();
     }
     for (const BoxEvents& e : PictureBoxEvents) {
-        ids[n++] = e.mouseDown != nullptr ? e.mouseDownId : NoEvent;
-        ids[n++] = e.click != nullptr ? e.clickId : NoEvent;
+        ids[n++] = e.mouseDownId;
+        ids[n++] = e.clickId;
     }
     for (const TextBoxField& e : TextBoxFields) {
         ids[n++] = e.id;
@@ -160,8 +162,8 @@ constexpr bool eventIdsWellFormed() {
         }
     }
     for (const BoxEvents& e : PictureBoxEvents) {
-        for (const auto& [handler, id] : {std::pair{e.mouseDown, e.mouseDownId}, std::pair{e.click, e.clickId}}) {
-            if (handler != nullptr && (id < FirstBoxEventId || id >= EventIdsAtMost)) {
+        for (const EventId id : {e.mouseDownId, e.clickId}) {
+            if (id != NoEvent && (id < FirstBoxEventId || id >= EventIdsAtMost)) {
                 return false;
             }
         }
