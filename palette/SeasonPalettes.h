@@ -90,8 +90,9 @@ constexpr bool seasonsWellFormed() {
     }
     return true;
 }
-static_assert(seasonsWellFormed(),
-              "each season row stands at the place of its Season, with a key, a name, a reading, a button and a "
-              "palette of its own, and no palette colour is the blank or the default box colour");
+static_assert(
+    seasonsWellFormed(),
+    "each season row stands at the place of its Season, with a key, a name, a reading, a button and a "
+    "palette of its own, and no palette colour is the blank or the default box colour");
 
 }  // namespace ayatile

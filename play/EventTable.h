@@ -133,7 +133,8 @@ inline void typeInto(Game& game, const TextBoxField& box, std::string text) {
 // answer. (Numbers rather than handlers, so that the lists are checked while they are compiled also under
 // the sanitizers, which keep function addresses from being compared there; that each handler has its
 // number and each number its handler is checked by the play tests.)
-inline constexpr std::size_t EventIdSlots = ButtonEvents.size() + 2 * PictureBoxEvents.size() + TextBoxFields.size();
+inline constexpr std::size_t EventIdSlots =
+    ButtonEvents.size() + 2 * PictureBoxEvents.size() + TextBoxFields.size();
 
 constexpr std::array<EventId, EventIdSlots> everyEventId() {
     std::array<EventId, EventIdSlots> ids{};

@@ -50,9 +50,9 @@ inline constexpr std::array PlainButtonTable{
 // The season buttons stand two abreast below 四季の選択, in the order of Seasons, each with its season's
 // name on it in large type and its button colour.
 struct ButtonGrid {
-    int left, top;        // the first button's place
-    int width, height;    // every button's size
-    int across, down;     // from one button to the next beside it, and to the one below it
+    int left, top;      // the first button's place
+    int width, height;  // every button's size
+    int across, down;   // from one button to the next beside it, and to the one below it
     int perRow;
 };
 inline constexpr ButtonGrid SeasonButtonGrid{6360, 4920, 1575, 495, 1680, 480, 2};

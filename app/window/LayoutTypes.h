@@ -33,17 +33,17 @@ constexpr int pixelsOfPoints(double points) {
 static_assert(pixelsOfPoints(11.25) == 15 && pixelsOfPoints(15.75) == 21 && pixelsOfPoints(20.25) == 27);
 
 // The controls by name come from the rules' model (play/ControlNames.h), which the window shares.
+using ayatile::Command;
 using ayatile::ControlArray;
 using ayatile::ControlId;
-using ayatile::Command;
-using ayatile::Text;
 using ayatile::Label;
+using ayatile::nameOf;
 using ayatile::Picture1;
 using ayatile::Picture2;
 using ayatile::Picture3;
 using ayatile::Picture5;
 using ayatile::Picture6;
-using ayatile::nameOf;
+using ayatile::Text;
 
 enum class ControlKind { Button, TextBox, Label, PictureBox };
 

@@ -56,7 +56,8 @@ struct ExpectedPlace {
 
 QList<ExpectedPlace> expectedPlaces() {
     QList<ExpectedPlace> places;
-    const auto row = [&places](const QString& name, const QString& parent, QRect geometry, const QString& caption) {
+    const auto row = [&places](const QString& name, const QString& parent, QRect geometry,
+                               const QString& caption) {
         places.append({name, parent, geometry, caption});
     };
     const QString form = QStringLiteral("Form1");
@@ -110,7 +111,8 @@ QList<ExpectedPlace> expectedPlaces() {
 // The round of Tab from the first cell and back to it, as designed; the chips take their turns only while
 // they are shown.
 QStringList expectedTabRound(bool chipsShown) {
-    QStringList expected{"Picture1(0)", "Command1", "Picture2(0)", "Picture2(1)", "Picture2(2)", "Picture2(3)"};
+    QStringList expected{"Picture1(0)", "Command1",    "Picture2(0)",
+                         "Picture2(1)", "Picture2(2)", "Picture2(3)"};
     if (chipsShown) {
         expected << "Picture3(0)";
     }
@@ -136,7 +138,6 @@ QStringList expectedTabRound(bool chipsShown) {
     }
     return expected;
 }
-
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Prints the window's control table and the season palettes as JSON, for the end-to-end harness to aim its
 // clicks and judge its colours by: every control with its place and size in twips in the client area (a
 // chip's also inside its cell), its kind, its table caption and the events that answer it, and each season
-// in the game's order with its key, name, reading, button and nine colours as (R, G, B). The harness has no copy of its own.
+// in the game's order with its key, name, reading, button and nine colours as (R, G, B). The harness has no
+// copy of its own.
 
 #include <cstdio>
 #include <string>
@@ -107,7 +108,8 @@ int main() {
         }
         std::printf("    {\"key\": %s, \"name\": %s, \"reading\": %s, \"button\": %s, \"colours\": [%s]}%s\n",
                     quoted(season.key).c_str(), quoted(season.name).c_str(), quoted(season.reading).c_str(),
-                    quoted(nameOf(Command(season.button))).c_str(), colours.c_str(), s + 1 == SeasonCount ? "" : ",");
+                    quoted(nameOf(Command(season.button))).c_str(), colours.c_str(),
+                    s + 1 == SeasonCount ? "" : ",");
     }
     std::printf("  ]\n}\n");
     return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;

@@ -326,7 +326,8 @@ struct Before {
     bool running = false;
 
     static Before of(const Game& game, const Event& e) {
-        const bool onCell = e.isBoxEvent(ControlArray::Picture1, Click) && e.index >= 0 && e.index < CellCount;
+        const bool onCell =
+            e.isBoxEvent(ControlArray::Picture1, Click) && e.index >= 0 && e.index < CellCount;
         return {onCell ? game.controls.Picture1[static_cast<std::size_t>(e.index)].backColour : 0,
                 game.MissCount, game.controls.Timer1.running()};
     }

@@ -169,7 +169,8 @@ inline std::optional<Event> eventNumbered(EventId id, int index, std::string tex
     }
     for (std::size_t boxes = 0; boxes < PictureBoxEvents.size(); ++boxes) {
         for (std::size_t which = 0; which < BoxEventNames.size(); ++which) {
-            if (id != NoEvent && answered(boxes, which) && PictureBoxEvents[boxes].*BoxEventNames[which].id == id) {
+            if (id != NoEvent && answered(boxes, which) &&
+                PictureBoxEvents[boxes].*BoxEventNames[which].id == id) {
                 return boxEvent(static_cast<std::uint8_t>(boxes), static_cast<std::uint8_t>(which), index);
             }
         }
@@ -305,8 +306,8 @@ inline std::vector<Event> rightPlacement(const Game& game, int nth) {
         for (std::size_t box = 0; box < PaletteSize; ++box) {
             palette[box] = c.Picture2[box].backColour;
         }
-        for (std::size_t s = 0; std::find(palette.begin(), palette.end(), answer) == palette.end() && s < SeasonCount;
-             ++s) {
+        for (std::size_t s = 0;
+             std::find(palette.begin(), palette.end(), answer) == palette.end() && s < SeasonCount; ++s) {
             palette = Seasons[s].palette;
             events.push_back(clickOn(seasonButton(Seasons[s].season).control));
         }
