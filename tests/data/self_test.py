@@ -26,6 +26,37 @@ def replace(path, old, new):
         f.write(text.replace(old, new, 1))
 
 
+def season_cases(check, source, metainfo, season_facts):
+    """Faults in the texts that name the seasons, made from the game's own seasons, so that the cases hold
+    however many seasons there are."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(check)))
+    import check_data  # pylint: disable=import-outside-toplevel
+
+    seasons = check_data.game_seasons(season_facts)
+    keys = [season["key"] for season in seasons]
+    listed = check_data.english_list(keys)
+    count = check_data.NUMBER_WORDS[len(keys)]
+    with open(os.path.join(source, "data", "ayatile.6"), encoding="utf-8") as f:
+        page = f.read().splitlines()
+    glosses = [next(line for line in page if line.startswith(f".JA {season['name']} ")) for season in seasons]
+    first, second = glosses[0], glosses[1] if len(glosses) > 1 else glosses[0]
+    reading = seasons[0]["reading"]
+    cases = [
+        ("a season the description leaves out", "debian/control", listed,
+         check_data.english_list(keys[1:] or ["none"]), "seasons", "debian/control"),
+        ("another season list in the metainfo", metainfo, listed, check_data.english_list(keys[::-1] + ["rain"]),
+         "seasons", "metainfo's description"),
+        ("another number of palettes in the summary", metainfo, f"{count} seasonal palettes",
+         f"{check_data.NUMBER_WORDS[len(keys) + 1]} seasonal palettes", "seasons", "summary"),
+        ("a season's reading the page gets wrong", "data/ayatile.6", first,
+         first.replace(f" {reading} ", f" {reading}x ", 1), "seasons", "manual page"),
+    ]
+    if len(glosses) > 1:
+        cases.append(("a season glossed out of the game's order", "data/ayatile.6", f"{first}\n{second}",
+                      f"{second}\n{first}", "seasons", "manual page"))
+    return cases
+
+
 def main():
     check, source, version, name, app_id, season_facts = sys.argv[1:7]
     metainfo = f"data/{app_id}.metainfo.xml"
@@ -49,17 +80,8 @@ def main():
          "manual", "no word, reading and meaning"),
         ("a gloss the page no longer shows", "data/ayatile.6", ".el \\\\$2 (\\(lq\\\\$3\\(rq)\\\\$4",
          ".el \\\\$2\\\\$4", "manual", "does not show"),
-        ("a season the description leaves out", "debian/control", "summer, autumn and winter",
-         "autumn and winter", "seasons", "debian/control"),
-        ("another season list in the metainfo", metainfo, "spring, summer, autumn and winter",
-         "spring, summer, winter and autumn", "seasons", "metainfo's description"),
-        ("another number of palettes in the summary", metainfo, "four seasonal palettes",
-         "five seasonal palettes", "seasons", "summary"),
-        ("a season's reading the page gets wrong", "data/ayatile.6", ".JA 夏 natsu summer ,",
-         ".JA 夏 natu summer ,", "seasons", "manual page"),
-        ("a season glossed out of the game's order", "data/ayatile.6", ".JA 春 haru spring ,\n.JA 夏 natsu summer ,",
-         ".JA 夏 natsu summer ,\n.JA 春 haru spring ,", "seasons", "manual page"),
     ]
+    cases += season_cases(check, source, metainfo, season_facts)
     failures = []
     with tempfile.TemporaryDirectory(prefix="ayatile-data-self-test-") as scratch:
         def fresh():
