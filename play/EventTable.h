@@ -70,7 +70,7 @@ constexpr std::array<ButtonEvent, PlainButtonEvents.size() + SeasonCount> button
     for (const ButtonEvent& e : seasons) {
         all[n++] = e;
     }
-    // In the order of the buttons' numbers, as the player reads them off the window's code.
+    // In the order of the buttons' numbers.
     std::sort(all.begin(), all.end(),
               [](const ButtonEvent& a, const ButtonEvent& b) { return a.control.index < b.control.index; });
     return all;
