@@ -1,7 +1,6 @@
 #include "app/desktop/DisplayCheck.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -45,10 +44,11 @@ std::vector<std::string> installedPlatforms(std::string_view lastWords) {
     return names;
 }
 
+// Platform names are ASCII; the player's locale has no say in how they compare.
 std::string lowered(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+                   [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
     return lower;
 }
 
