@@ -7,6 +7,7 @@
 #include "app/desktop/AppIdentity.h"
 #include "app/desktop/CommandLine.h"
 #include "app/desktop/DisplayCheck.h"
+#include "app/desktop/FontconfigCheck.h"
 #include "app/desktop/FontconfigWarmUp.h"
 #include "app/desktop/ProcessEnd.h"
 #include "app/desktop/Translation.h"
@@ -43,10 +44,8 @@ int main(int argc, char* argv[]) {
     }
     fonts.wait();
     if (!japaneseFaceInstalled()) {
-        std::fprintf(
-            stderr,
-            "ayatile: no Japanese face is installed, so the captions show as boxes: install the package %s\n",
-            ayatile::project::FontPackage);
+        // A fontconfig that answers nothing is told apart: installing the package would not help there.
+        std::fputs(noJapaneseFaceLine(fontconfigReport(), ayatile::project::FontPackage).c_str(), stderr);
     }
 
     // The toolkit's own default font would cost a face of its own, which nothing in the window draws with.

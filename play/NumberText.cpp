@@ -4,7 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <system_error>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include "bank/ProblemBank.h"
 
@@ -12,37 +17,51 @@ namespace ayatile {
 
 namespace {
 
-// What may stand around a number in the box, in UTF-8: white space of every kind, line breaks included, and
-// the invisible format characters that text copied from a web page, a chat or a right-to-left document
-// brings along (zero-width space and joiners, direction marks, embeddings and isolates, word joiner, the
-// byte order mark). None of them shows in the box, so none of them may make a number unreadable.
-// The direction controls are written as escapes, so nothing in this source is shown reordered.
-// NOLINTBEGIN(misc-misleading-bidirectional)
-constexpr std::array<std::string_view, 41> Blanks = {
-    " ",      "\t",     "\n",     "\v",     "\f",     "\r",     "\u0085", "\u00A0", "\u1680",
-    "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008",
-    "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000", "\u200B", "\u200C",
-    "\u200D", "\u200E", "\u200F", "\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2060",
-    "\u2066", "\u2067", "\u2068", "\u2069", "\uFEFF"};
-// NOLINTEND(misc-misleading-bidirectional)
+// What may stand around a number in the box without showing: white space of every kind, line breaks
+// included, the format characters (direction marks, joiners, the byte order mark, the soft hyphen,
+// invisible operators, tags) and whatever else Unicode marks as default ignorable (variation selectors,
+// the combining grapheme joiner, the Hangul fillers). Text copied from a web page, a chat, an emoji picker
+// or a right-to-left document brings them along; none of them shows in the box, so none of them may make a
+// number unreadable. The sets come from Unicode's own properties, so a character that a new Unicode adds
+// to them is read the same way.
+bool isPadding(UChar32 c) {
+    return u_isUWhiteSpace(c) || u_charType(c) == U_FORMAT_CHAR ||
+           u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
 
-// Blanks are taken off both ends in any mix; a blank between two digits stays and makes the text no number.
-// Every entry begins with a byte that starts a character in UTF-8, so a match at either end is a whole
-// character, never the tail of another one.
-std::string_view trimBlanks(std::string_view text) {
-    bool trimmed = true;
-    while (trimmed) {
-        trimmed = false;
-        for (const std::string_view blank : Blanks) {
-            while (text.starts_with(blank)) {
-                text.remove_prefix(blank.size());
-                trimmed = true;
-            }
-            while (text.ends_with(blank)) {
-                text.remove_suffix(blank.size());
-                trimmed = true;
-            }
-        }
+// A UTF-8 character is at most four bytes long: each end is decoded from a window of that size, so that a
+// paste of any length is trimmed in one pass.
+constexpr std::size_t LongestCharacter = U8_MAX_LENGTH;
+
+// The length of the padding character that `text` starts with, or 0 for anything else (a malformed byte
+// too).
+std::size_t leadingPadding(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto window = static_cast<std::int32_t>(std::min(text.size(), LongestCharacter));
+    std::int32_t at = 0;
+    UChar32 c = 0;
+    U8_NEXT(bytes, at, window, c);
+    return c >= 0 && isPadding(c) ? static_cast<std::size_t>(at) : 0;
+}
+
+// The length of the padding character that `text` ends with, or 0.
+std::size_t trailingPadding(std::string_view text) {
+    const std::size_t from = text.size() - std::min(text.size(), LongestCharacter);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + from);
+    const auto window = static_cast<std::int32_t>(text.size() - from);
+    std::int32_t at = window;
+    UChar32 c = 0;
+    U8_PREV(bytes, 0, at, c);
+    return c >= 0 && isPadding(c) ? static_cast<std::size_t>(window - at) : 0;
+}
+
+// Padding is taken off both ends in any mix; padding between two digits stays and makes the text no number.
+std::string_view trimPadding(std::string_view text) {
+    while (const std::size_t length = text.empty() ? 0 : leadingPadding(text)) {
+        text.remove_prefix(length);
+    }
+    while (const std::size_t length = text.empty() ? 0 : trailingPadding(text)) {
+        text.remove_suffix(length);
     }
     return text;
 }
@@ -109,7 +128,7 @@ int significantDigits(std::string_view text) {
 }  // namespace
 
 std::optional<double> readNumber(std::string_view text) {
-    const std::optional<std::string> ascii = toAscii(trimBlanks(text));
+    const std::optional<std::string> ascii = toAscii(trimPadding(text));
     if (!ascii) {
         return std::nullopt;
     }

@@ -9,10 +9,12 @@ namespace ayatile {
 
 // The decimal number in `text`: an optional sign, digits and an optional point and fraction (an exponent
 // is accepted too). Full-width digits, sign and point, as Japanese input methods type them, count as their
-// ASCII forms. White space of any kind (line breaks, no-break and ideographic spaces among it) and invisible
-// format characters (zero-width space, direction marks, the byte order mark) around the number are ignored,
-// as pasted text brings them; between the digits they are not. Empty text, anything else, and numbers
-// beyond the range of a double give no value.
+// ASCII forms. Around the number, whatever does not show is ignored, as pasted text brings it: white space
+// of any kind (line breaks, no-break and ideographic spaces among it), format characters (direction marks,
+// zero-width space and joiners, the byte order mark, the soft hyphen, tags) and every other character
+// Unicode calls default ignorable (variation selectors, the Hangul fillers); between the digits they are
+// not. The text may be of any length. Empty text, anything else, and numbers beyond the range of a double
+// give no value.
 std::optional<double> readNumber(std::string_view text);
 
 // A count as plain decimal digits, with no leading blank: "0", "10".

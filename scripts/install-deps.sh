@@ -19,6 +19,7 @@ packages=(
   g++ cmake ninja-build pkg-config qt6-base-dev libfontconfig-dev libxcb1-dev libcanberra-dev
   fonts-ipafont-gothic qt6-wayland libcanberra0 libcanberra-pulse sound-theme-freedesktop
   libglib2.0-dev  # gio: the desktop's sound settings, through GSettings and the desktop portal
+  libicu-dev  # ICU: which pasted characters around a number do not show
   # the plain games icon that the game's icon name in the hicolor theme links to
   adwaita-icon-theme
   # The toolkit's own Japanese, for the text boxes' context menu

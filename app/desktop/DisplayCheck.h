@@ -8,8 +8,9 @@ namespace ayatile::app {
 bool displayNamed();
 
 // While it lives, a display that the toolkit cannot open ends the program with one line on standard error
-// and status 1, instead of the toolkit's abort and its core file. Hold it around the QApplication's
-// construction only.
+// and status 1, instead of the toolkit's abort and its core file. Where QT_QPA_PLATFORM chose the platform,
+// the line names it and says, for each platform it names, why it gave no display: not installed, or the
+// display variable it could not open. Hold it around the QApplication's construction only.
 class DisplayFailureGuard {
   public:
     DisplayFailureGuard();

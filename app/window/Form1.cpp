@@ -1,5 +1,6 @@
 #include "app/window/Form1.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -133,6 +134,9 @@ QWidget* Form1::createControl(const ControlEntry& entry) {
             // its text would lay it out in the window's font and then again in its own.
             auto* box = new QLineEdit(this);
             box->setAlignment(alignmentOf(entry.align) | Qt::AlignVCenter);
+            // A paste is kept whole: a number padded past the box's default 32767 characters would
+            // otherwise be cut off unseen, and the number with it.
+            box->setMaxLength(std::numeric_limits<int>::max());
             return box;
         }
         case ControlKind::Label: {

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"negative", "-5", "-4", "100"}, StepCase{"fraction_2_5", "2.5", "3.5", "1.5"},
         StepCase{"fraction_99_5", "99.5", "100.5", "98.5"}, StepCase{"fraction_100_5", "100.5", "1", "99.5"},
         StepCase{"fraction_1_5", "1.5", "2.5", "0.5"}, StepCase{"full_width_12", "１２", "13", "11"},
+        StepCase{"pasted_with_marks", "\u061c１２\ufe0f\u00ad", "13", "11"},
         // Steps from decimal fractions show the decimal result, not its binary neighbour.
         StepCase{"fraction_1_2", "1.2", "2.2", "0.2"}, StepCase{"fraction_4_1", "4.1", "5.1", "3.1"},
         StepCase{"negative_fraction", "-0.7", "0.3", "100"},
@@ -144,18 +145,23 @@ TEST_P(PastedNumber, SetsTheProblemItShows) {
     EXPECT_EQ(game.beeps, 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PastedNumber,
-                         ::testing::Values(PastedCase{"line_break_after", "5\n"},
-                                           PastedCase{"crlf_after", "5\r\n"},
-                                           PastedCase{"no_break_space_before",
-                                                      "\u00a0"
-                                                      "5"},
-                                           PastedCase{"zero_width_space_after", "5\u200b"},
-                                           PastedCase{"rtl_marks_around", "\u200f5\u200f"},
-                                           PastedCase{"byte_order_mark_before",
-                                                      "\ufeff"
-                                                      "5"}),
-                         rowName<PastedCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PastedNumber,
+    ::testing::Values(PastedCase{"line_break_after", "5\n"}, PastedCase{"crlf_after", "5\r\n"},
+                      PastedCase{"no_break_space_before",
+                                 "\u00a0"
+                                 "5"},
+                      PastedCase{"zero_width_space_after", "5\u200b"},
+                      PastedCase{"rtl_marks_around", "\u200f5\u200f"},
+                      PastedCase{"byte_order_mark_before",
+                                 "\ufeff"
+                                 "5"},
+                      PastedCase{"arabic_letter_marks_around_full_width", "\u061c５\u061c"},
+                      PastedCase{"emoji_selector_and_tag_after", "5\ufe0f\U000E007F"},
+                      PastedCase{"hangul_filler_before",
+                                 "\u3164"
+                                 "5"}),
+    rowName<PastedCase>);
 
 TEST_F(FreshGame, InvisibleCharacterBetweenDigitsIsStillNoProblemNumber) {
     c().Text1 =

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <vector>
+
+#include <unicode/uset.h>
+#include <unicode/utf8.h>
+#include <unicode/utypes.h>
 
 #include "play/NumberText.h"
 #include "tests/support/RowNames.h"
@@ -78,6 +86,32 @@ INSTANTIATE_TEST_SUITE_P(
                                "12"
                                "\u2029\u202a\u202e\u2060\u2067\u2068\ufeff\u00a0\n",
                                12.0},
+                      // Beyond the blanks: a direction mark around a full-width number, the soft
+                      // hyphen, invisible operators, emoji presentation selectors, a language tag, the
+                      // grapheme joiner, the Hangul fillers.
+                      ReadCase{"arabic_letter_marks_around_full_width", "\u061c７\u061c", 7.0},
+                      ReadCase{"soft_hyphen_after", "7\u00ad", 7.0},
+                      ReadCase{"invisible_operators_around",
+                               "\u2061\u2062"
+                               "7"
+                               "\u2063\u2064",
+                               7.0},
+                      ReadCase{"emoji_selectors_after", "7\ufe0f\ufe0e", 7.0},
+                      ReadCase{"language_tag_before",
+                               "\U000E0001\U000E006A\U000E0061\U000E007F"
+                               "7",
+                               7.0},
+                      ReadCase{"grapheme_joiner_before",
+                               "\u034f"
+                               "7",
+                               7.0},
+                      ReadCase{"hangul_fillers_around",
+                               "\u3164\u115f"
+                               "7"
+                               "\u1160\uffa0",
+                               7.0},
+                      ReadCase{"mongolian_selectors_after", "7\u180b\u180e\u180f", 7.0},
+                      ReadCase{"ideographic_selector_after", "7\U000E0100", 7.0},
                       // Only around the number: between the digits the text stays no number.
                       ReadCase{"zero_width_space_inside",
                                "5\u200b"
@@ -98,8 +132,98 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xC0\xA0"
                                "5",
                                std::nullopt},
-                      ReadCase{"visible_symbol_after", "5\u2022", std::nullopt}),
+                      ReadCase{"visible_symbol_after", "5\u2022", std::nullopt},
+                      // Visible characters, or ones that are no character at all, stay in the way.
+                      ReadCase{"middle_dot_after", "5\u30fb", std::nullopt},
+                      ReadCase{"replacement_character_before",
+                               "\ufffd"
+                               "5",
+                               std::nullopt},
+                      ReadCase{"private_use_after", "5\ue000", std::nullopt},
+                      ReadCase{"tag_inside",
+                               "5\U000E0020"
+                               "5",
+                               std::nullopt},
+                      ReadCase{"encoded_surrogate_after", "5\xED\xA0\x80", std::nullopt},
+                      ReadCase{"overlong_tag_after", "5\xF0\x80\x80\x80", std::nullopt},
+                      ReadCase{"beyond_unicode_after", "5\xF4\x90\x80\x80", std::nullopt},
+                      ReadCase{"cut_tag_after", "5\xF3\xA0\x80", std::nullopt}),
     rowName<ReadCase>);
+
+// Every character that Unicode says does not show, listed by ICU's own set of the three properties, rather
+// than by the reader's questions about one character at a time.
+std::vector<UChar32> invisibleCharacters() {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::u16string pattern = u"[[:Cf:][:Default_Ignorable_Code_Point:][:White_Space:]]";
+    USet* set = uset_openPattern(pattern.data(), static_cast<std::int32_t>(pattern.size()), &status);
+    std::vector<UChar32> characters;
+    if (U_FAILURE(status)) {
+        ADD_FAILURE() << "ICU cannot build the set of invisible characters: " << u_errorName(status);
+        return characters;
+    }
+    for (std::int32_t range = 0; range < uset_getRangeCount(set); ++range) {
+        UChar32 first = 0;
+        UChar32 last = 0;
+        uset_getItem(set, range, &first, &last, nullptr, 0, &status);
+        for (UChar32 c = first; c <= last; ++c) {
+            characters.push_back(c);
+        }
+    }
+    uset_close(set);
+    return characters;
+}
+
+std::string utf8Of(UChar32 c) {
+    std::array<std::uint8_t, U8_MAX_LENGTH> bytes{};
+    std::int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes.data(), length, c);
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(length)};
+}
+
+std::string codePointName(UChar32 c) {
+    std::array<char, 16> name{};
+    std::snprintf(name.data(), name.size(), "U+%04X", static_cast<unsigned>(c));
+    return name.data();
+}
+
+// Each invisible character, before, after and on both sides of "7" and of the full-width "７", leaves the
+// number readable; between two digits it still makes the text no number. The failures are gathered so
+// that one run names every character that is read wrong.
+TEST(ReadNumberAroundInvisibles, EveryCharacterUnicodeCallsInvisibleIsIgnoredAroundTheNumber) {
+    const std::vector<UChar32> invisible = invisibleCharacters();
+    ASSERT_FALSE(invisible.empty()) << "ICU lists no invisible character: nothing to check";
+    for (const UChar32 named : {0x061C, 0x00AD, 0x034F, 0x3164, 0xFE0F, 0xE0001, 0x0020, 0x3000}) {
+        EXPECT_TRUE(std::binary_search(invisible.begin(), invisible.end(), named)) << codePointName(named);
+    }
+    std::vector<std::string> misread;
+    for (const UChar32 c : invisible) {
+        const std::string mark = utf8Of(c);
+        for (const std::string seven : {"7", "７"}) {
+            for (const std::string& text : {mark + seven, seven + mark, mark + seven + mark}) {
+                if (readNumber(text) != 7.0) {
+                    misread.push_back(codePointName(c) + " around " + seven);
+                }
+            }
+        }
+        if (readNumber("7" + mark + "7").has_value()) {
+            misread.push_back(codePointName(c) + " between digits");
+        }
+    }
+    EXPECT_TRUE(misread.empty()) << misread.size() << " misread, first: " << misread.front();
+}
+
+// A paste is read whole, however much it brought around the number.
+TEST(ReadNumberOfAnyLength, LongPaddingAroundTheNumberIsReadWhole) {
+    std::string padding;
+    for (int i = 0; i < 20000; ++i) {
+        padding += i % 2 == 0 ? "\u3000\r\n" : "\u200b\U000E0020";
+    }
+    ASSERT_GT(padding.size(), 100000U);
+    EXPECT_EQ(readNumber(padding + "42" + padding), 42.0);
+    EXPECT_EQ(problemNumberOf(padding + "４２" + padding), 42);
+    EXPECT_EQ(readNumber(padding + "4" + padding + "2"), std::nullopt);
+    EXPECT_EQ(readNumber(padding + padding), std::nullopt);
+}
 
 struct ProblemCase {
     const char* name;
@@ -134,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   5},
                       ProblemCase{"zero_width_space_after", "5\u200b", 5},
                       ProblemCase{"rtl_marks_around", "\u200f5\u200f", 5},
+                      ProblemCase{"arabic_letter_marks_around_full_width", "\u061c３７\u061c", 37},
                       ProblemCase{"zero_width_space_inside",
                                   "5\u200b"
                                   "5",

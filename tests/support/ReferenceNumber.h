@@ -11,36 +11,26 @@
 #include <string>
 #include <string_view>
 
+#include <unicode/uchar.h>
+
 // A second reading of the number box, written apart from the game's own reader so that the checks have
 // something independent to hold the game against. It accepts exactly: blanks around an optional sign,
 // digits with an optional point and fraction, or a point and a fraction, and an optional exponent;
-// full-width sign, digits and point count as ASCII. Blanks are white space (line breaks, no-break and
-// ideographic spaces among it) and the invisible format characters: zero-width space and joiners, direction
-// marks, embeddings and isolates, word joiner and byte order mark. The number must be a finite double and
-// must not vanish to zero through underflow.
+// full-width sign, digits and point count as ASCII. Blanks are the characters that do not show: Unicode's
+// white space, its format characters (general category Cf) and its default ignorable code points, as ICU
+// reports these properties. The number must be a finite double and must not vanish to zero through
+// underflow.
 namespace ayatile::soak {
 
 inline bool isBlank(char32_t c) {
-    struct Range {
-        char32_t first, last;
-    };
-    static constexpr std::array<Range, 11> blanks = {{{0x0009, 0x000D},
-                                                      {0x0020, 0x0020},
-                                                      {0x0085, 0x0085},
-                                                      {0x00A0, 0x00A0},
-                                                      {0x1680, 0x1680},
-                                                      {0x2000, 0x200F},
-                                                      {0x2028, 0x202F},
-                                                      {0x205F, 0x2060},
-                                                      {0x2066, 0x2069},
-                                                      {0x3000, 0x3000},
-                                                      {0xFEFF, 0xFEFF}}};
-    return std::any_of(blanks.begin(), blanks.end(),
-                       [c](const Range& r) { return c >= r.first && c <= r.last; });
+    const auto code = static_cast<UChar32>(c);
+    return u_hasBinaryProperty(code, UCHAR_WHITE_SPACE) != 0 ||
+           u_getIntPropertyValue(code, UCHAR_GENERAL_CATEGORY) == U_FORMAT_CHAR ||
+           u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0;
 }
 
-// The code point that the whole of `bytes` encodes, when it is one well-formed UTF-8 character of at most
-// three bytes (every blank is one); overlong forms and surrogates are not characters.
+// The code point that the whole of `bytes` encodes, when it is one well-formed UTF-8 character; overlong
+// forms, surrogates and code points beyond U+10FFFF are not characters.
 inline std::optional<char32_t> oneCharacter(std::string_view bytes) {
     const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const auto continues = [&](std::size_t i) { return (byte(i) & 0xC0U) == 0x80U; };
@@ -53,6 +43,13 @@ inline std::optional<char32_t> oneCharacter(std::string_view bytes) {
     if (bytes.size() == 3 && (byte(0) & 0xF0U) == 0xE0U && continues(1) && continues(2)) {
         const char32_t c = ((byte(0) & 0x0FU) << 12U) | ((byte(1) & 0x3FU) << 6U) | (byte(2) & 0x3FU);
         if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+            return c;
+        }
+    }
+    if (bytes.size() == 4 && (byte(0) & 0xF8U) == 0xF0U && continues(1) && continues(2) && continues(3)) {
+        const char32_t c = ((byte(0) & 0x07U) << 18U) | ((byte(1) & 0x3FU) << 12U) |
+                           ((byte(2) & 0x3FU) << 6U) | (byte(3) & 0x3FU);
+        if (c >= 0x10000 && c <= 0x10FFFF) {
             return c;
         }
     }
@@ -70,14 +67,14 @@ inline std::string_view withoutBlanks(std::string_view text) {
         // The first character is as long as its first byte says; the last one starts at the last byte that
         // is not a continuation byte.
         const auto lead = static_cast<unsigned char>(text.front());
-        const std::size_t firstLength = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+        const std::size_t firstLength = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         if (firstLength <= text.size() && blankOf(text.substr(0, firstLength))) {
             text.remove_prefix(firstLength);
             trimmed = true;
             continue;
         }
         std::size_t lastStart = text.size() - 1;
-        while (lastStart > 0 && text.size() - lastStart < 3 &&
+        while (lastStart > 0 && text.size() - lastStart < 4 &&
                (static_cast<unsigned char>(text[lastStart]) & 0xC0U) == 0x80U) {
             --lastStart;
         }
