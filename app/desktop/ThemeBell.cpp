@@ -48,8 +48,9 @@ class Canberra final : public BellPlayer {
 
     bool connect() override { return load() && (context_ != nullptr || open()); }
 
-    // Asks the server's sample cache for a sound that no theme holds: a request the server answers at once
-    // when it runs, and one that makes no sound when it answers late.
+    // Asks the server's sample cache for a sound that no theme holds. With the cache "volatile" libcanberra
+    // asks the server first and, told "not found", finds no file of that name to stream either: a round
+    // trip that a running server answers at once, and that makes no sound however late it is answered.
     bool answers() override {
         const int result = api_.play(context_, 0, CA_PROP_EVENT_ID, NoSuchSound,
                                      CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", End);
