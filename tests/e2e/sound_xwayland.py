@@ -11,12 +11,11 @@ import subprocess
 import sys
 import tempfile
 
-from ayatile_e2e import TIMEOUT, WINDOW_SIZE, check, sanitizer_options_for_xcb, wait_until
-from ayatile_e2e import BellCounter
 import wayland_session
+from ayatile_e2e import TIMEOUT, WINDOW_SIZE, BellCounter, check, sanitizer_options_for_xcb, wait_until
 from sound_probe import (SOUND_LIBRARY, Misses, Recorder, StreamCounter, check_one_sound, require_sound_tools,
                          sound_server)
-from wayland_session import WaylandGame, WaylandScenario, box_pixels, loaded, require_bank_tool
+from wayland_session import WaylandGame, WaylandScenario, loaded, require_bank_tool
 
 PROBLEM = 1
 XWAYLAND = "/usr/bin/Xwayland"
