@@ -2,11 +2,13 @@
 """A miss through XWayland under sway, the other compositor players run the game through XWayland on (see
 sound_xwayland for weston's): sway on its headless back end with its XWayland, the game an X client of
 it, heard through a recorded sound server (see sound_probe) as the theme's bell, once a miss, and no X
-bell. sway refuses to run as root, so it runs as an ordinary user in a user namespace of its own; the
-game is driven and seen through XTest and GetImage on sway's XWayland."""
+bell. sway refuses to run as root, so a test run as root runs it as nobody; the game is driven and seen
+through XTest and GetImage on sway's XWayland."""
 
 import contextlib
+import getpass
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -18,7 +20,7 @@ from sound_probe import (SOUND_LIBRARY, Misses, Recorder, StreamCounter, check_o
 from wayland_session import loaded, require_bank_tool
 
 PROBLEM = 1
-USER_ID = 1000  # who sway runs as inside its namespace
+NOBODY = 65534  # whom sway runs as when the test runs as root
 
 
 class XWaylandWindowGame(Game):
@@ -41,21 +43,26 @@ class XWaylandWindowGame(Game):
 def sway(size, tmp):
     """sway, headless, its one output `size` ("1280x1024"), with XWayland started at once; yields its
     XWayland's DISPLAY."""
-    runtime = tempfile.mkdtemp(prefix="sway-", dir=tmp)
-    os.chmod(runtime, 0o777)  # sway's user owns nothing here
+    # Outside the scenario's own folder, which only its user may enter: sway's user owns this one.
+    runtime = tempfile.mkdtemp(prefix="ayatile-sway-")
+    as_user = []
+    if os.geteuid() == 0:
+        os.chown(runtime, NOBODY, NOBODY)
+        as_user = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"]
     display_file = os.path.join(runtime, "display")
     config = os.path.join(runtime, "config")
     with open(config, "w") as f:
         f.write("xwayland force\n")
         f.write(f"output HEADLESS-1 resolution {size}\n")
-        # sway's children get its XWayland's DISPLAY.
-        f.write(f"exec sh -c 'printf %s \"$DISPLAY\" > {display_file}.new && mv {display_file}.new {display_file}'\n")
+        # sway's children get its XWayland's DISPLAY. Its XWayland takes clients of its own user only: the
+        # test's user is let in too.
+        f.write(f"exec sh -c 'xhost +si:localuser:{getpass.getuser()} >/dev/null && "
+                f"printf %s \"$DISPLAY\" > {display_file}.new && mv {display_file}.new {display_file}'\n")
     env = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env.update(XDG_RUNTIME_DIR=runtime, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
     log_path = os.path.join(runtime, "sway.log")
     with open(log_path, "wb") as log:
-        server = subprocess.Popen(["unshare", "--user", f"--map-user={USER_ID}", f"--map-group={USER_ID}",
-                                   "sway", "-c", config], env=env, stdout=log, stderr=subprocess.STDOUT,
+        server = subprocess.Popen([*as_user, "sway", "-c", config], env=env, stdout=log, stderr=subprocess.STDOUT,
                                   start_new_session=True)
 
     def log_text():
@@ -87,6 +94,7 @@ def sway(size, tmp):
                 server.wait()
         with contextlib.suppress(ProcessLookupError):
             os.killpg(server.pid, signal.SIGKILL)
+        shutil.rmtree(runtime, ignore_errors=True)
 
 
 def through_sway(scenario):
@@ -119,17 +127,8 @@ def through_sway(scenario):
             bells.close()
 
 
-def require_user_namespace():
-    result = subprocess.run(["unshare", "--user", f"--map-user={USER_ID}", "true"], capture_output=True, text=True)
-    if result.returncode != 0:
-        print(f"sway cannot be run here: no user namespace for it (unshare: {result.stderr.strip()})",
-              file=sys.stderr)
-        sys.exit(1 if os.environ.get("CI") else 77)
-
-
 if __name__ == "__main__":
     scenario = Scenario("sound-xwayland-sway")
-    require_sound_tools("sway", "Xwayland", "unshare", "xdpyinfo")
-    require_user_namespace()
+    require_sound_tools("sway", "Xwayland", "setpriv", "xdpyinfo", "xhost")
     scenario.bank = require_bank_tool(scenario)
     sys.exit(scenario.run(through_sway))
