@@ -30,6 +30,7 @@ if [ "$mode" = test ]; then
     git libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
     valgrind python3 locales fonts-noto-cjk fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils imagemagick openbox weston pulseaudio pulseaudio-utils sox
+    xwayland sway  # XWayland under weston and under sway: a miss there plays the theme's bell
     desktop-file-utils appstream
     debhelper dpkg-dev lintian debootstrap
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core

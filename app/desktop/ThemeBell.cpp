@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/desktop/AppIdentity.h"
+#include "app/desktop/BellQueue.h"
 #include "app/desktop/SoundSettings.h"
 
 namespace ayatile::app {
@@ -36,49 +37,72 @@ class SilenceReport {
 };
 
 // libcanberra, opened by hand at the first beep so that a game that never misses never loads it, with one
-// context that is opened again whenever a play fails: a sound server that went away and came back is
-// reached through a new connection. Used on the sound thread only.
-class Canberra {
+// context that is opened again whenever a request fails on it: a sound server that went away and came back
+// is reached through a new connection. Used on the sound thread only.
+class Canberra final : public BellPlayer {
   public:
     explicit Canberra(SilenceReport& report) : report_(report) {}
     Canberra(const Canberra&) = delete;
     Canberra& operator=(const Canberra&) = delete;
-    ~Canberra() { close(); }
+    ~Canberra() override { close(); }
 
-    // Plays the theme's window-system bell, else its plain bell: one sound at the most, and none once the
-    // beep has gone stale while the connection was being made.
-    void ring(const std::string& theme, ThemeBell::Clock::time_point posted) {
-        if (!load()) {
-            return;
+    bool connect() override { return load() && (context_ != nullptr || open()); }
+
+    // Asks the server's sample cache for a sound that no theme holds. With the cache "volatile" libcanberra
+    // asks the server first and, told "not found", finds no file of that name to stream either: a round
+    // trip that a running server answers at once, and that makes no sound however late it is answered.
+    bool answers() override {
+        const int result = api_.play(context_, 0, CA_PROP_EVENT_ID, NoSuchSound,
+                                     CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", End);
+        if (result == CA_ERROR_NOTFOUND || result == CA_SUCCESS || result == CA_ERROR_DISABLED) {
+            return true;
         }
-        // A play that fails on a connection made before may succeed on a new one: once more, then give up.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (context_ == nullptr && !open()) {
-                return;
+        lastError_ = result;
+        close();
+        return false;
+    }
+
+    // The theme's window-system bell, else its plain bell: one sound at the most.
+    Played play(const std::string& theme) override {
+        api_.changeProps(context_, CA_PROP_CANBERRA_XDG_THEME_NAME, themeName(theme).c_str(), End);
+        int result = CA_ERROR_NOTFOUND;
+        for (const char* event : {"bell-window-system", "bell"}) {
+            result = api_.play(context_, BellId, CA_PROP_EVENT_ID, event, End);
+            if (result != CA_ERROR_NOTFOUND) {
+                break;
             }
-            if (ThemeBell::Clock::now() - posted > ThemeBell::StaleAfter) {
-                return;
-            }
-            const int result = play(theme);
-            if (result == CA_SUCCESS || result == CA_ERROR_DISABLED) {
-                return;
-            }
-            if (pulseMissing_) {
-                // Whatever the fallback (ALSA, no sound server) answers, the backend is what is missing.
-                report_.say(BackendMissing);
-                return;
-            }
-            if (result == CA_ERROR_NOTFOUND) {
-                report_.say("the sound theme \"" + themeName(theme) + "\" has no bell");
-                return;
-            }
-            lastError_ = result;
-            close();
         }
+        if (result == CA_SUCCESS || result == CA_ERROR_DISABLED) {
+            return Played::Yes;
+        }
+        if (pulseMissing_) {
+            // Whatever the fallback (ALSA, no sound server) answers, the backend is what is missing.
+            report_.say(BackendMissing);
+            return Played::Silent;
+        }
+        if (result == CA_ERROR_NOTFOUND) {
+            report_.say("the sound theme \"" + themeName(theme) + "\" has no bell");
+            return Played::Silent;
+        }
+        lastError_ = result;
+        close();
+        return Played::Broken;
+    }
+
+    void cancel() override {
+        if (context_ != nullptr) {
+            api_.cancel(context_, BellId);
+        }
+    }
+
+    void giveUp() override {
         report_.say(std::string("the sound server does not play it (") + api_.strerror(lastError_) + ")");
     }
 
   private:
+    static constexpr std::uint32_t BellId = 1;  // the bell's plays, as a cancel names them
+    // No dash: the theme's lookup falls back from "a-b" to "a", which might be a sound.
+    static constexpr const char* NoSuchSound = "ayatileservercheck";
     static constexpr const char* BackendMissing =
         "libcanberra's PulseAudio backend (libcanberra-pulse) is not installed";
 
@@ -89,6 +113,7 @@ class Canberra {
         int (*setDriver)(ca_context*, const char*) = nullptr;
         int (*open)(ca_context*) = nullptr;
         int (*play)(ca_context*, std::uint32_t, ...) = nullptr;
+        int (*cancel)(ca_context*, std::uint32_t) = nullptr;
         const char* (*strerror)(int) = nullptr;
     };
 
@@ -116,9 +141,10 @@ class Canberra {
         bind(library, "ca_context_open", api.open);
         bind(library, "ca_strerror", api.strerror);
         bind(library, "ca_context_play", api.play);
+        bind(library, "ca_context_cancel", api.cancel);
         if (api.create == nullptr || api.destroy == nullptr || api.changeProps == nullptr ||
             api.setDriver == nullptr || api.open == nullptr || api.strerror == nullptr ||
-            api.play == nullptr) {
+            api.play == nullptr || api.cancel == nullptr) {
             report_.say("libcanberra.so.0 lacks its functions (reinstall libcanberra0)");
             dlclose(library);
             return false;
@@ -168,18 +194,6 @@ class Canberra {
         return result;
     }
 
-    int play(const std::string& theme) {
-        api_.changeProps(context_, CA_PROP_CANBERRA_XDG_THEME_NAME, themeName(theme).c_str(), End);
-        int result = CA_ERROR_NOTFOUND;
-        for (const char* event : {"bell-window-system", "bell"}) {
-            result = api_.play(context_, 0, CA_PROP_EVENT_ID, event, End);
-            if (result != CA_ERROR_NOTFOUND) {
-                break;
-            }
-        }
-        return result;
-    }
-
     void close() {
         if (context_ != nullptr) {
             api_.destroy(context_);
@@ -213,19 +227,7 @@ ThemeBell& ThemeBell::instance() {
 }
 
 void ThemeBell::ring() {
-    {
-        const std::lock_guard lock(mutex_);
-        pending_ = Clock::now();  // a beep already waiting is the same sound: the later one stands for both
-    }
-    posted_.notify_one();
-}
-
-ThemeBell::Clock::time_point ThemeBell::nextBeep() {
-    std::unique_lock lock(mutex_);
-    posted_.wait(lock, [this] { return pending_.has_value(); });
-    const Clock::time_point posted = *pending_;
-    pending_.reset();
-    return posted;
+    queue_.post();
 }
 
 void ThemeBell::run() {
@@ -233,14 +235,7 @@ void ThemeBell::run() {
     SoundSettings settings;
     Canberra canberra(report);
     for (;;) {
-        const Clock::time_point posted = nextBeep();
-        if (Clock::now() - posted > StaleAfter) {
-            continue;
-        }
-        const SoundWish wish = settings.read();
-        if (wish.heard) {
-            canberra.ring(wish.theme, posted);
-        }
+        queue_.serve(canberra, [&settings] { return settings.read(); });
     }
 }
 

@@ -2,8 +2,14 @@
 """A miss under Wayland on a machine that lacks part of the sound stack says what is missing: the game is
 started in a mount namespace of its own where the part is hidden (an empty file bound over the library,
 an empty folder over libcanberra's backends), with a sound server running, so that only the missing part
-keeps the miss from being heard."""
+keeps the miss from being heard.
 
+unshare makes the namespace's mounts private by changing the propagation of /, which only a mount point
+has: in a chroot into a plain folder it cannot. There, as the install test does with its work folder,
+each hidden path is first bind-mounted onto itself and made private outside, for the length of the test,
+so that what the namespace binds over it stays in the namespace."""
+
+import contextlib
 import glob
 import os
 import subprocess
@@ -26,24 +32,63 @@ def libcanberra_files():
     return library, folders[0]
 
 
-def hiding(tmp, name, mounts, game):
+def hiding(tmp, name, mounts, game, propagation):
     """A start script for the game that binds each (source, target) of `mounts` first, in a mount
     namespace of its own; as root one is made directly, otherwise inside a user namespace."""
     script = os.path.join(tmp, f"ayatile-without-{name}")
     binds = " && ".join(f"mount --bind '{source}' '{target}'" for source, target in mounts)
     as_user = "" if os.geteuid() == 0 else "--map-root-user "
     with open(script, "w") as f:
-        f.write(f"#!/bin/sh\nexec unshare {as_user}--mount sh -c \"{binds} && exec '{game}'\"\n")
+        f.write(f"#!/bin/sh\nexec unshare {as_user}--mount --propagation {propagation} "
+                f"sh -c \"{binds} && exec '{game}'\"\n")
     os.chmod(script, 0o755)
     return script
 
 
+def cannot_run(reason):
+    print(f"e2e.sound-backend cannot run here: {reason}", file=sys.stderr)
+    sys.exit(1 if os.environ.get("CI") else 77)
+
+
+def root_is_mount_point():
+    return subprocess.run(["findmnt", "-rn", "--mountpoint", "/"], capture_output=True).returncode == 0
+
+
 def require_namespaces():
+    if os.geteuid() == 0 and not root_is_mount_point():
+        # Checked when the hidden paths are made private: a chroot allows no user namespace either.
+        return
     as_user = [] if os.geteuid() == 0 else ["--map-root-user"]
     result = subprocess.run(["unshare", *as_user, "--mount", "true"], capture_output=True, text=True)
     if result.returncode != 0:
-        print(f"no mount namespace can be made here (unshare: {result.stderr.strip()})", file=sys.stderr)
-        sys.exit(1 if os.environ.get("CI") else 77)
+        cannot_run(f"no mount namespace can be made (unshare: {result.stderr.strip()})")
+
+
+@contextlib.contextmanager
+def private_mounts(targets):
+    """Yields the propagation the namespace is made with: "private" where / is a mount point; else, for
+    the test's length, each target bind-mounted onto itself and made private, and "unchanged"."""
+    if root_is_mount_point():
+        yield "private"
+        return
+    print("/ is no mount point here (a chroot?): the hidden paths are bind-mounted onto themselves and made "
+          "private for the test")
+    mounted = []
+    try:
+        for target in targets:
+            for step in (["--bind", target, target], ["--make-private", target]):
+                result = subprocess.run(["mount", *step], capture_output=True, text=True)
+                if result.returncode != 0:
+                    cannot_run(f"/ is no mount point and {target} cannot be made a private mount "
+                               f"(mount {' '.join(step)}: {result.stderr.strip()})")
+                if step[0] == "--bind":
+                    mounted.append(target)
+        yield "unchanged"
+    finally:
+        for target in reversed(mounted):
+            # A game elsewhere may have mapped the library through the bind: it goes once it is let go.
+            if subprocess.run(["umount", target], capture_output=True).returncode != 0:
+                subprocess.run(["umount", "-l", target], check=True)
 
 
 def missing_parts(scenario):
@@ -62,9 +107,9 @@ def missing_parts(scenario):
         ("libcanberra's backends", [(empty_folder, plugins)],
          "libcanberra's PulseAudio backend (libcanberra-pulse) is not installed"),
     ]
-    with sound_server(scenario.tmp) as server:
+    with sound_server(scenario.tmp) as server, private_mounts([library, plugins]) as propagation:
         for name, mounts, says in cases:
-            scenario.executable = hiding(scenario.tmp, name.split("'")[0], mounts, scenario.args.game)
+            scenario.executable = hiding(scenario.tmp, name.split("'")[0], mounts, scenario.args.game, propagation)
             game = scenario.start_game(server.client_env)
             game.click("Command1")
             game.wait_for(lambda s: game.has_ink("Text2", s), "the set to show the miss count")
@@ -75,7 +120,7 @@ def missing_parts(scenario):
 
 if __name__ == "__main__":
     scenario = WaylandScenario("sound-backend")
-    require_sound_tools("unshare", "mount")
+    require_sound_tools("unshare", "mount", "umount", "findmnt")
     require_namespaces()
     scenario.bank = require_bank_tool(scenario)
     sys.exit(scenario.run(missing_parts))

@@ -2,7 +2,8 @@
 """A miss under Wayland follows the player's sound settings, as GNOME keeps them: in dconf, on a private
 session bus, under a private home, set with gsettings while the game runs (see sound_probe for the sound
 server). The sound theme the desktop names is the one played from, here a theme of the player's own
-whose window-system bell is a 1 kHz tone; event sounds off, or the audible bell off, silence a miss; each
+whose window-system bell is a low, long tone that the stock bell (short, and measured anywhere from 1.1 to
+1.9 kHz) cannot be taken for; event sounds off, or the audible bell off, silence a miss; each
 change counts from the next miss. Where the schemas are not installed, as in a sandbox, the same keys
 come from the desktop portal's Settings interface, mocked on the same bus."""
 
@@ -18,7 +19,9 @@ from wayland_session import WaylandScenario, require_bank_tool
 
 PROBLEM = 1
 THEME = "__custom"  # the name GNOME gives the theme a player makes of their own
-TONE_HZ, TONE_SECONDS = 1000, 0.5
+# Told apart from the stock bell by pitch and by length: the bell lasts some 0.14 s, and sox's rough
+# frequency of it has been anywhere from 1185 to 1891 Hz.
+TONE_HZ, TONE_SECONDS = 400, 0.6
 # Each switch that silences a miss: (schema, key).
 SILENCERS = [("org.gnome.desktop.sound", "event-sounds"), ("org.gnome.desktop.wm.preferences", "audible-bell")]
 SCHEMAS = ("org.gnome.desktop.sound", "org.gnome.desktop.wm.preferences")
@@ -140,6 +143,7 @@ def follows_settings(scenario, server, record, store, env, bell, tone, where):
     with record(f"a miss with the defaults {where}") as heard:
         misses.miss()
     check_one_sound(heard[0], bell, f"a miss with the defaults {where}")
+    check(heard[0].frequency > TONE_HZ * 2, f"a miss with the defaults {where} is pitched like the tone: {heard[0]}")
 
     store.set("org.gnome.desktop.sound", "theme-name", f"'{THEME}'")
     what = f"a miss once the theme is {THEME} {where}"
@@ -190,7 +194,7 @@ def sound_settings(scenario):
             server.play(tone_file)
         tone = heard[0]
         check(abs(tone.frequency - TONE_HZ) <= TONE_HZ * 0.05, f"the tone played by paplay is not {TONE_HZ} Hz: {tone}")
-        check(abs(bell.frequency - TONE_HZ) > TONE_HZ * 0.2 and bell.loud < tone.loud / 2,
+        check(bell.frequency > TONE_HZ * 2 and bell.loud < tone.loud / 2,
               f"the stock bell ({bell}) is too like the tone ({tone}) to tell them apart")
 
         # The game is given weston's runtime folder, which the session already shares.

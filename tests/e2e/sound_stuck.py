@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A miss under Wayland while the sound server hangs, dies and comes back (see sound_probe). With the
 server stopped the game goes on: the clock ticks and ▲ answers, and the misses owed meanwhile are not
-played once it continues; with no server the game says once why a miss cannot be heard; a server
+played once it continues, whether the game had connected to the server before or not; with no server the game says once why a miss cannot be heard; a server
 started again, or restarted between two misses, plays the next miss; and the game closes at once while
 its sound waits on a stopped server."""
 
@@ -58,6 +58,22 @@ def stuck_server(scenario):
         server.wait_idle("after the misses of the stopped server")
         check(streams.count() == 1, f"{streams.count()} sounds were played for the misses made while the server "
                                     "was stopped and the one after it, expected the last alone")
+        streams.close()
+
+        # Now the game holds a connection, on which a play would wait for the server to go on: a miss made
+        # while it is stopped is still not played late, and the miss after it is played.
+        streams = StreamCounter(server)
+        server.pause()
+        owed = misses.miss()
+        answers_at_once(game, "Text1", "▲ to step the number with the connected sound server stopped",
+                        press="Command3")
+        time.sleep(max(0.0, owed + STALE - time.monotonic()))
+        server.resume()
+        misses.miss()
+        streams.wait_for(1, "the miss after the connected server went on to be played")
+        server.wait_idle("after the miss made while the connected server was stopped")
+        check(streams.count() == 1, f"{streams.count()} sounds were played for a miss made while the connected "
+                                    "server was stopped and the one after it, expected the last alone")
         streams.close()
 
         server.kill()
