@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "play/Game.h"
+
+// What one event told the player beyond the board itself: a miss and the count it brought, and the status
+// line shown afresh. A sighted player sees the count and the line change and hears the beep; the window
+// tells a player with a screen reader the same in words.
+namespace ayatile {
+
+// The few fields of a game that an outcome is read from, as they stood before the event.
+struct OutcomeMarks {
+    std::int16_t MissCount = 0;
+    unsigned beeps = 0;
+    std::string Label3;
+
+    friend bool operator==(const OutcomeMarks&, const OutcomeMarks&) = default;
+};
+
+OutcomeMarks outcomeMarksOf(const Game& game);
+
+struct Outcome {
+    bool missed = false;  // the event counted a miss; the game's MissCount is the new count
+    // The status line has something to say: it changed, or a click on the board showed the completion
+    // message again (on a full board every click repeats it, with its beep, though the text stays the same).
+    bool statusShown = false;
+
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+// `onBoard`: the event was a click on a cell.
+Outcome outcomeOf(const OutcomeMarks& before, const Game& after, bool onBoard);
+
+}  // namespace ayatile
