@@ -1,5 +1,6 @@
 #include "app/window/AccessibleControls.h"
 
+#include <array>
 #include <vector>
 
 #include <QAccessible>
@@ -137,6 +138,18 @@ class Board : public BoxGroup, public QAccessibleTableInterface {
     void modelChange(QAccessibleTableModelChangeEvent* /*event*/) override {}
 };
 
+// The answer chips as a layer of their own beside the board: a cell is read by its own name, never by the
+// chip inside it, and the answers are found together, as the answer button shows them together.
+class Answers : public BoxGroup {
+  public:
+    explicit Answers(const Form1& form) : BoxGroup(form, ControlArray::Picture3, CellCount) {}
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QString::fromUtf16(u"解答") : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
+};
+
 class PaletteGroup : public BoxGroup {
   public:
     explicit PaletteGroup(const Form1& form) : BoxGroup(form, ControlArray::Picture2, PaletteRowCount) {}
@@ -197,18 +210,15 @@ class Window : public QAccessibleWidget {
     explicit Window(Form1* form)
         : QAccessibleWidget(form, QAccessible::Window),
           board_(new Board(*form)),
+          answers_(new Answers(*form)),
           palette_(new PaletteGroup(*form)),
           notification_(new Notification(*form)) {
-        for (QAccessibleInterface* part : {static_cast<QAccessibleInterface*>(board_),
-                                           static_cast<QAccessibleInterface*>(palette_),
-                                           static_cast<QAccessibleInterface*>(notification_)}) {
+        for (QAccessibleInterface* part : parts()) {
             QAccessible::registerAccessibleInterface(part);
         }
     }
     ~Window() override {
-        for (QAccessibleInterface* part : {static_cast<QAccessibleInterface*>(board_),
-                                           static_cast<QAccessibleInterface*>(palette_),
-                                           static_cast<QAccessibleInterface*>(notification_)}) {
+        for (QAccessibleInterface* part : parts()) {
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
         }
     }
@@ -216,6 +226,7 @@ class Window : public QAccessibleWidget {
     Window& operator=(const Window&) = delete;
 
     Board* board() const { return board_; }
+    Answers* answers() const { return answers_; }
     PaletteGroup* palette() const { return palette_; }
     Notification* notification() const { return notification_; }
 
@@ -246,6 +257,8 @@ class Window : public QAccessibleWidget {
   private:
     const Form1* form() const { return static_cast<const Form1*>(widget()); }
 
+    std::array<QAccessibleInterface*, 4> parts() const { return {board_, answers_, palette_, notification_}; }
+
     std::vector<QAccessibleInterface*> children() const {
         std::vector<QAccessibleInterface*> all;
         for (const ControlEntry& entry : Form1Layout) {
@@ -261,6 +274,10 @@ class Window : public QAccessibleWidget {
                     }
                     break;
                 case ControlArray::Picture3:
+                    if (entry.id.index == 0) {
+                        all.push_back(answers_);
+                    }
+                    break;
                 case ControlArray::Picture5:
                 case ControlArray::Picture6:
                     break;
@@ -275,6 +292,7 @@ class Window : public QAccessibleWidget {
     }
 
     Board* board_;
+    Answers* answers_;
     PaletteGroup* palette_;
     Notification* notification_;
 };
@@ -322,14 +340,27 @@ class Box : public QAccessibleWidget {
     }
 };
 
-class Cell : public Box, public QAccessibleTableCellInterface {
+// A box whose accessible parent is one of the window's groups rather than its parent widget.
+template <auto Group>
+class GroupedBox : public Box {
   public:
-    explicit Cell(PictureBox* box) : Box(box, QAccessible::Cell) {}
+    using Box::Box;
 
     QAccessibleInterface* parent() const override {
         const Window* window = form() != nullptr ? windowOf(*form()) : nullptr;
-        return window != nullptr ? window->board() : QAccessibleWidget::parent();
+        return window != nullptr ? (window->*Group)() : QAccessibleWidget::parent();
     }
+};
+
+// A cell holds no accessible children: its chip stands among the answers.
+class Cell : public GroupedBox<&Window::board>, public QAccessibleTableCellInterface {
+  public:
+    explicit Cell(PictureBox* box) : GroupedBox(box, QAccessible::Cell) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableCellInterface) {
             return static_cast<QAccessibleTableCellInterface*>(this);
@@ -347,15 +378,8 @@ class Cell : public Box, public QAccessibleTableCellInterface {
     QAccessibleInterface* table() const override { return parent(); }
 };
 
-class PaletteBox : public Box {
-  public:
-    using Box::Box;
-
-    QAccessibleInterface* parent() const override {
-        const Window* window = form() != nullptr ? windowOf(*form()) : nullptr;
-        return window != nullptr ? window->palette() : QAccessibleWidget::parent();
-    }
-};
+using PaletteBox = GroupedBox<&Window::palette>;
+using Chip = GroupedBox<&Window::answers>;
 
 QAccessibleInterface* accessibleFactory(const QString& /*className*/, QObject* object) {
     if (auto* form = qobject_cast<Form1*>(object)) {
@@ -373,7 +397,7 @@ QAccessibleInterface* accessibleFactory(const QString& /*className*/, QObject* o
             return new PaletteBox(box, box->id().index == LastPaletteBox ? QAccessible::Button
                                                                           : QAccessible::RadioButton);
         case ControlArray::Picture3:
-            return new Box(box, QAccessible::Graphic);
+            return new Chip(box, QAccessible::Graphic);
         default:
             // A block line is reached only by Tab: no object lists it among its children.
             return new Box(box, QAccessible::Separator);

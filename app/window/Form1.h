@@ -64,14 +64,15 @@ class Form1 : public QWidget {
     void nameBoxes(const Shown* shown);
     void tell(const OutcomeMarks& before, bool onBoard);
 
-    // One event: its handler runs on the model to the end, then the window shows the outcome and tells it
-    // to a screen reader. `onBoard`: the event is a click on a cell.
+    // One event: its handler runs on the model to the end, then the window tells a screen reader what came
+    // of it and shows the outcome. The telling goes first: a set renames every cell, and a screen reader
+    // that falls behind drops what it is told after such a flood. `onBoard`: the event is a click on a cell.
     template <typename Handler>
     void runHandler(Handler&& handler, bool onBoard = false) {
         const OutcomeMarks before = outcomeMarksOf(game_);
         std::forward<Handler>(handler)(game_);
-        refresh();
         tell(before, onBoard);
+        refresh();
     }
 
     Game game_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game as a screen reader meets it over AT-SPI, on Xvfb with a private session bus and at-spi2-core,
-in a Japanese locale: the tree (the board a table of 81 cells, the palette a group of buttons, the chips
-images, the block lines nowhere), the press actions, the events that a set, a pick and a placement send
+in a Japanese locale: the tree (the board a table of 81 cells, the palette a group of buttons, the chips a
+group of images beside it, the block lines nowhere), the press actions, the events that a set, a pick and a placement send
 (only for what changed), the outcomes told through the notification without moving the focus, and a whole
 game played through actions alone."""
 
@@ -36,14 +36,17 @@ def since(client, mark, kind):
     return [(role, name, detail) for (k, role, name, detail, _) in client.events[mark:] if k == kind]
 
 
-def check_tree(client, window, board, palette):
+def check_tree(client, window, board, answers, palette):
     table = board  # an Atspi.Accessible is its own table interface
     check((table.get_n_rows(), table.get_n_columns()) == (9, 9), "the board is not a table of 9 x 9")
     check(board.get_child_count() == 81, f"the board has {board.get_child_count()} cells")
     cell = table.get_accessible_at(2, 4)
     check(cell.get_name() == "3行5列" and cell.get_role_name() == "table cell", f"cell (2, 4) is {cell.get_name()!r}")
     check("Press" in client.actions(cell), f"a cell offers {client.actions(cell)}")
-    chip = cell.get_child_at_index(0)
+    check(cell.get_child_count() == 0, "a cell has children of its own")
+    check(answers.get_child_count() == 81, f"{answers.get_child_count()} answers")
+    chip = answers.get_child_at_index(22)
+    check(chip.get_name() == "3行5列の答え", f"answer 22 is {chip.get_name()!r}")
     check(chip.get_role_name() == "image" and "Press" not in client.actions(chip),
           f"a chip is a {chip.get_role_name()} offering {client.actions(chip)}")
     roles = [box.get_role_name() for box in client.children(palette)]
@@ -92,12 +95,12 @@ def check_set_and_picks(client, window, palette):
     check(checked == sorted([(boxes[0].get_name(), 1), (boxes[8].get_name(), 0)]), f"the checked mark: {checked}")
 
 
-def answers_from_chips(client, window, board):
+def answers_from_chips(client, window, chips):
     """Shows the answers and reads each chip's colour number from its name, as a player does by ear."""
     press_button(client, window, "解答を見る", chips_renamed)
     answers = {}
-    for k, cell in enumerate(client.children(board)):
-        name = cell.get_child_at_index(0).get_name()  # "3行5列の答え、4番 黄色"
+    for k, chip in enumerate(client.children(chips)):
+        name = chip.get_name()  # "3行5列の答え、4番 黄色"
         answers[k] = int(name.split("、")[1].split("番")[0]) - 1
     press_button(client, window, "解答を見る", chips_renamed)
     return answers
@@ -161,11 +164,11 @@ def body(s):
         client = Client(env)
         window = client.window(TITLE)
         board = child_with_role(client, window, "table")
-        palette = child_with_role(client, window, "panel")
-        check(palette.get_name() == "春の使用する色", f"the palette group is named {palette.get_name()!r}")
-        check_tree(client, window, board, palette)
+        palette = child_named(client, window, "春の使用する色")
+        chips = child_named(client, window, "解答")
+        check_tree(client, window, board, chips, palette)
         check_set_and_picks(client, window, palette)
-        answers = answers_from_chips(client, window, board)
+        answers = answers_from_chips(client, window, chips)
         play_to_the_end(client, window, board, palette, answers)
         lose(client, window, board, palette)
 
