@@ -61,7 +61,7 @@ class BoxGroup : public PartOfWindow {
     QAccessibleInterface* childAt(int x, int y) const override {
         for (int k = 0; k < childCount(); ++k) {
             QAccessibleInterface* box = child(k);
-            if (box != nullptr && box->rect().contains(x, y)) {
+            if (box != nullptr && !box->state().invisible && box->rect().contains(x, y)) {
                 return box;
             }
         }
@@ -246,6 +246,10 @@ class Window : public QAccessibleWidget {
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
+        // A shown chip lies over the middle of its cell.
+        if (answers_->childAt(x, y) != nullptr) {
+            return answers_;
+        }
         for (QAccessibleInterface* child : children()) {
             if (child != notification_ && !child->state().invisible && child->rect().contains(x, y)) {
                 return child;

@@ -27,10 +27,12 @@ QAccessibleInterface* accessibleOf(const ShownForm& shown, ControlId id) {
     return QAccessible::queryAccessibleInterface(shown.widget(id));
 }
 
-QAccessibleInterface* childWithRole(QAccessibleInterface* parent, QAccessible::Role role) {
+QAccessibleInterface* childWithRole(QAccessibleInterface* parent, QAccessible::Role role,
+                                    const QString& name = {}) {
     for (int k = 0; k < parent->childCount(); ++k) {
-        if (parent->child(k)->role() == role) {
-            return parent->child(k);
+        QAccessibleInterface* child = parent->child(k);
+        if (child->role() == role && (name.isEmpty() || child->text(QAccessible::Name) == name)) {
+            return child;
         }
     }
     return nullptr;
@@ -107,8 +109,8 @@ class Form1AccessibleTest : public QObject {
         QVERIFY(met.contains(shown.widget(Command(10))));
     }
 
-    // The board is a table of nine rows and columns whose cells know their place; the palette a group of
-    // nine choices and the selected-colour window.
+    // The board is a table of nine rows and columns whose cells know their place; the answers a group of
+    // pictures; the palette a group of nine choices and the selected-colour window.
     void boardIsATableAndPaletteAGroup() {
         ShownForm shown;
         QVERIFY(QTest::qWaitForWindowExposed(shown.form.get()));
@@ -130,14 +132,21 @@ class Form1AccessibleTest : public QObject {
         }
         QCOMPARE(table->cellAt(9, 0), nullptr);
 
-        QAccessibleInterface* palette = childWithRole(window, QAccessible::Grouping);
+        QAccessibleInterface* palette = childWithRole(window, QAccessible::Grouping, u16(u"春の使用する色"));
         QVERIFY(palette != nullptr);
         QCOMPARE(palette->childCount(), 10);
         for (int box = 0; box < 9; ++box) {
             QCOMPARE(palette->child(box)->role(), QAccessible::RadioButton);
         }
         QCOMPARE(palette->child(9)->role(), QAccessible::Button);
-        QCOMPARE(accessibleOf(shown, Picture3(0))->role(), QAccessible::Graphic);
+
+        // The chips stand together beside the board, so that a screen reader reads a cell by its own name.
+        QAccessibleInterface* answers = childWithRole(window, QAccessible::Grouping, u16(u"解答"));
+        QVERIFY(answers != nullptr);
+        QCOMPARE(answers->childCount(), 81);
+        QCOMPARE(answers->child(40), accessibleOf(shown, Picture3(40)));
+        QCOMPARE(answers->child(40)->role(), QAccessible::Graphic);
+        QCOMPARE(table->cellAt(4, 4)->childCount(), 0);
     }
 
     // Cells and palette boxes are pressed; chips, which answer no click, offer no press.
