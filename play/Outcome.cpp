@@ -14,7 +14,8 @@ Outcome outcomeOf(const OutcomeMarks& before, const Game& after, bool onBoard) {
     // completion shown again.
     const unsigned beeps = after.beeps - before.beeps;
     const bool completed = onBoard && beeps > (outcome.missed ? 1U : 0U);
-    outcome.statusShown = !after.controls.Label3.empty() && (after.controls.Label3 != before.Label3 || completed);
+    outcome.statusShown =
+        !after.controls.Label3.empty() && (after.controls.Label3 != before.Label3 || completed);
     return outcome;
 }
 

@@ -45,7 +45,8 @@ class PartOfWindow : public QAccessibleInterface {
 // A row of boxes shown as one object: its children are the boxes' own accessible objects.
 class BoxGroup : public PartOfWindow {
   public:
-    BoxGroup(const Form1& form, ControlArray array, int count) : PartOfWindow(form), array_(array), count_(count) {}
+    BoxGroup(const Form1& form, ControlArray array, int count)
+        : PartOfWindow(form), array_(array), count_(count) {}
 
     QAccessibleInterface* child(int index) const override {
         if (form() == nullptr || index < 0 || index >= count_) {
@@ -232,8 +233,9 @@ class Window : public QAccessibleWidget {
 
     QAccessibleInterface* child(int index) const override {
         const std::vector<QAccessibleInterface*> all = children();
-        return index >= 0 && static_cast<std::size_t>(index) < all.size() ? all[static_cast<std::size_t>(index)]
-                                                                           : nullptr;
+        return index >= 0 && static_cast<std::size_t>(index) < all.size()
+                   ? all[static_cast<std::size_t>(index)]
+                   : nullptr;
     }
     int childCount() const override { return static_cast<int>(children().size()); }
     int indexOfChild(const QAccessibleInterface* child) const override {
@@ -398,8 +400,8 @@ QAccessibleInterface* accessibleFactory(const QString& /*className*/, QObject* o
             return new Cell(box);
         case ControlArray::Picture2:
             // Boxes 0 to 8 are the choices; the selected-colour window beside them is a plain button.
-            return new PaletteBox(box, box->id().index == LastPaletteBox ? QAccessible::Button
-                                                                          : QAccessible::RadioButton);
+            return new PaletteBox(
+                box, box->id().index == LastPaletteBox ? QAccessible::Button : QAccessible::RadioButton);
         case ControlArray::Picture3:
             return new Chip(box, QAccessible::Graphic);
         default:

@@ -3,8 +3,8 @@
 // How the window appears to assistive technology: the board as a table of 81 cells with their row and
 // column, the answer chips as a group of pictures beside it that answer nothing, the palette row as a group
 // of buttons with the chosen one checked, cells and palette boxes pressed by the standard press action, and
-// the block lines, which are drawing only, out of the tree. A notification object beside them speaks what an event
-// told the player, without moving the focus.
+// the block lines, which are drawing only, out of the tree. A notification object beside them speaks what an
+// event told the player, without moving the focus.
 
 #include <QString>
 

@@ -275,8 +275,8 @@ void Form1::nameBoxes(const Shown* shown) {
     for (int cell = 0; cell < CellCount; ++cell) {
         const auto k = static_cast<std::size_t>(cell);
         if (rowChanged || now.Picture1[k] != before->Picture1[k] || game_.Given[k] != shown->given[k]) {
-            setNameOf(control(Picture1(cell)),
-                      cellName(cell, cellContent(game_, cell), colourPhrase(now, now.Picture1[k].backColour)));
+            setNameOf(control(Picture1(cell)), cellName(cell, cellContent(game_, cell),
+                                                        colourPhrase(now, now.Picture1[k].backColour)));
         }
         if (rowChanged || now.Picture3[k] != before->Picture3[k]) {
             const ColourBox& chip = now.Picture3[k];
@@ -297,7 +297,8 @@ void Form1::nameBoxes(const Shown* shown) {
 }
 
 void Form1::tell(const OutcomeMarks& before, bool onBoard) {
-    const QString text = outcomeText(outcomeOf(before, game_, onBoard), game_.MissCount, game_.controls.Label3);
+    const QString text =
+        outcomeText(outcomeOf(before, game_, onBoard), game_.MissCount, game_.controls.Label3);
     if (!text.isEmpty()) {
         announce(*this, text);
     }

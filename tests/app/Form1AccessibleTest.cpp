@@ -171,7 +171,8 @@ class Form1AccessibleTest : public QObject {
     void pressDoesWhatAClickDoes() {
         ShownForm byPress;
         ShownForm byClick;
-        QVERIFY(QTest::qWaitForWindowExposed(byPress.form.get()) && QTest::qWaitForWindowExposed(byClick.form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(byPress.form.get()) &&
+                QTest::qWaitForWindowExposed(byClick.form.get()));
         std::vector<ControlId> moves{Command(7), Command(1), Picture2(3), Picture2(9)};
         const ShownForm& probe = byClick;
         probe.clickCentreOf(Command(7));
@@ -276,7 +277,8 @@ class Form1AccessibleTest : public QObject {
         QVERIFY(blankCells(shown).empty());
         QCOMPARE(shown.form->game().MissCount, 0);
         const QString said = notified(shown);
-        QVERIFY2(said.startsWith(u16(u"正解です。時間は")) && said.endsWith(u16(u"でした。")), qPrintable(said));
+        QVERIFY2(said.startsWith(u16(u"正解です。時間は")) && said.endsWith(u16(u"でした。")),
+                 qPrintable(said));
 
         // One more press on the full board: the miss and the completion again, told together.
         press(shown, Picture1(0));

@@ -52,9 +52,9 @@ TEST(ColourWords, EdgesOfTheTable) {
         const char* word;
     };
     const std::array cases{
-        Case{rgb(255, 0, 8), "赤"},          // just short of a full turn
-        Case{rgb(255, 8, 0), "赤"},          // just past red
-        Case{rgb(255, 64, 0), "橙"},         // 15 degrees: the first orange
+        Case{rgb(255, 0, 8), "赤"},              // just short of a full turn
+        Case{rgb(255, 8, 0), "赤"},              // just past red
+        Case{rgb(255, 64, 0), "橙"},             // 15 degrees: the first orange
         Case{rgb(200, 190, 180), "明るい灰色"},  // chroma 20: still grey
         Case{BlankColour, "明るい灰色"},
         Case{rgb(250, 250, 250), "白"},
