@@ -23,14 +23,16 @@ OutcomeMarks outcomeMarksOf(const Game& game);
 
 struct Outcome {
     bool missed = false;  // the event counted a miss; the game's MissCount is the new count
-    // The status line has something to say: it changed, or a click on the board showed the completion
-    // message again (on a full board every click repeats it, with its beep, though the text stays the same).
+    // The status line has something to say: it changed, or the event showed it again with a beep of its
+    // own (on a full board every click repeats the completion message; every set of a number out of range
+    // repeats its message), though the text stays the same.
     bool statusShown = false;
 
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
-// `onBoard`: the event was a click on a cell.
-Outcome outcomeOf(const OutcomeMarks& before, const Game& after, bool onBoard);
+// `beepShowsStatus`: each beep of the event that is not a miss's own comes with the status line shown
+// afresh, as for a click on a cell and for the set button.
+Outcome outcomeOf(const OutcomeMarks& before, const Game& after, bool beepShowsStatus);
 
 }  // namespace ayatile

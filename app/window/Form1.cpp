@@ -177,20 +177,23 @@ void Form1::connectEvents() {
 
 void Form1::connectControl(const ControlEntry& entry, QWidget* widget) {
     if (const ButtonEvent* button = entry.events.buttonEvent()) {
+        // The set button's beep is a number out of range, told again on the status line.
+        const bool beepShowsStatus = button->click == Command1_Click;
         connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
-                [this, click = button->click] { runHandler(click); });
+                [this, click = button->click, beepShowsStatus] { runHandler(click, beepShowsStatus); });
     }
     if (const BoxEvents* boxes = entry.events.boxEvents()) {
         auto* box = static_cast<PictureBox*>(widget);
-        const bool onBoard = entry.id.array == ControlArray::Picture1;
+        // A cell's beeps are a miss and the completion, told again on the status line.
+        const bool beepShowsStatus = entry.id.array == ControlArray::Picture1;
         if (const BoxHandler mouseDown = boxes->mouseDown) {
-            connect(box, &PictureBox::mouseDown, this, [this, mouseDown, onBoard](int k) {
-                runHandler([mouseDown, k](Game& g) { mouseDown(g, k); }, onBoard);
+            connect(box, &PictureBox::mouseDown, this, [this, mouseDown, beepShowsStatus](int k) {
+                runHandler([mouseDown, k](Game& g) { mouseDown(g, k); }, beepShowsStatus);
             });
         }
         if (const BoxHandler click = boxes->click) {
-            connect(box, &PictureBox::clicked, this, [this, click, onBoard](int k) {
-                runHandler([click, k](Game& g) { click(g, k); }, onBoard);
+            connect(box, &PictureBox::clicked, this, [this, click, beepShowsStatus](int k) {
+                runHandler([click, k](Game& g) { click(g, k); }, beepShowsStatus);
             });
         }
     }
@@ -296,9 +299,9 @@ void Form1::nameBoxes(const Shown* shown) {
     setPaletteGroupName(*this, paletteGroupName(seasonShown(now)));
 }
 
-void Form1::tell(const OutcomeMarks& before, bool onBoard) {
+void Form1::tell(const OutcomeMarks& before, bool beepShowsStatus) {
     const QString text =
-        outcomeText(outcomeOf(before, game_, onBoard), game_.MissCount, game_.controls.Label3);
+        outcomeText(outcomeOf(before, game_, beepShowsStatus), game_.MissCount, game_.controls.Label3);
     if (!text.isEmpty()) {
         announce(*this, text);
     }

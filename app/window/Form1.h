@@ -62,16 +62,16 @@ class Form1 : public QWidget {
     void showControl(const ControlEntry& entry, QWidget* widget, const Controls* shown);
     void nameControls();
     void nameBoxes(const Shown* shown);
-    void tell(const OutcomeMarks& before, bool onBoard);
+    void tell(const OutcomeMarks& before, bool beepShowsStatus);
 
     // One event: its handler runs on the model to the end, then the window tells a screen reader what came
     // of it and shows the outcome. The telling goes first: a set renames every cell, and a screen reader
-    // that falls behind drops what it is told after such a flood. `onBoard`: the event is a click on a cell.
+    // that falls behind drops what it is told after such a flood. `beepShowsStatus`: see outcomeOf.
     template <typename Handler>
-    void runHandler(Handler&& handler, bool onBoard = false) {
+    void runHandler(Handler&& handler, bool beepShowsStatus = false) {
         const OutcomeMarks before = outcomeMarksOf(game_);
         std::forward<Handler>(handler)(game_);
-        tell(before, onBoard);
+        tell(before, beepShowsStatus);
         refresh();
     }
 

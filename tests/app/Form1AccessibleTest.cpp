@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "palette/SeasonPalettes.h"
+#include "play/Events.h"
+#include "play/Outcome.h"
 #include "tests/support/FormFixture.h"
 
 using namespace ayatile::app;
@@ -257,6 +259,72 @@ class Form1AccessibleTest : public QObject {
         QVERIFY2(chip.startsWith(hidden + u16(u"、")) && chip.contains(u16(u"番 ")), qPrintable(chip));
         qobject_cast<QPushButton*>(shown.widget(Command(2)))->click();
         QCOMPARE(shown.widget(Picture3(blank))->accessibleName(), hidden);
+    }
+
+    // What each kind of event tells, read from the rules' model: the set and its mistyped number, the arrows
+    // over a mistyped number (a beep that says nothing more), misses, the loss and what follows it.
+    void outcomesOfEvents() {
+        using ayatile::Game;
+        auto blankWithWrongColour = [](Game& game) {
+            ayatile::Command1_Click(game);
+            int cell = 0;
+            while (game.controls.Picture1[static_cast<std::size_t>(cell)].backColour != BlankColour) {
+                ++cell;
+            }
+            const Colour answer = game.controls.Picture3[static_cast<std::size_t>(cell)].backColour;
+            const int wrong = game.controls.Picture2[0].backColour == answer ? 1 : 0;
+            ayatile::Picture2_MouseDown(game, wrong);
+            ayatile::Picture2_Click(game, wrong);
+            return cell;
+        };
+        struct Case {
+            const char* name;
+            std::function<void(Game&)> before;
+            std::function<void(Game&)> event;
+            bool beepShowsStatus;
+            ayatile::Outcome told;
+        };
+        const auto set = [](Game& game) { ayatile::Command1_Click(game); };
+        const auto mistype = [](Game& game) { game.controls.Text1 = "abc"; };
+        const auto missTimes = [blankWithWrongColour](int misses) {
+            return [blankWithWrongColour, misses](Game& game) {
+                const int cell = blankWithWrongColour(game);
+                for (int k = 0; k < misses; ++k) {
+                    ayatile::Picture1_Click(game, cell);
+                }
+            };
+        };
+        const auto clickTheBlank = [](Game& game) {
+            int cell = 0;
+            while (game.controls.Picture1[static_cast<std::size_t>(cell)].backColour != BlankColour) {
+                ++cell;
+            }
+            ayatile::Picture1_Click(game, cell);
+        };
+        const std::vector<Case> cases{
+            {"first set", [](Game&) {}, set, true, {false, true}},
+            {"the same set again", set, set, true, {false, false}},
+            {"a mistyped number", mistype, set, true, {false, true}},
+            {"the mistyped number again",
+             [&](Game& g) {
+                 mistype(g);
+                 set(g);
+             },
+             set,
+             true,
+             {false, true}},
+            {"an arrow over it", mistype, [](Game& g) { ayatile::Command3_Click(g); }, false, {false, false}},
+            {"a miss", missTimes(0), clickTheBlank, true, {true, false}},
+            {"the tenth miss", missTimes(9), clickTheBlank, true, {true, true}},
+            {"after the loss", missTimes(10), clickTheBlank, true, {false, false}},
+        };
+        for (const Case& c : cases) {
+            Game game;
+            c.before(game);
+            const ayatile::OutcomeMarks marks = ayatile::outcomeMarksOf(game);
+            c.event(game);
+            QVERIFY2(ayatile::outcomeOf(marks, game, c.beepShowsStatus) == c.told, c.name);
+        }
     }
 
     // Problem 1 played to the end by presses alone, reading each answer from the chips' names as a player
