@@ -3,7 +3,8 @@
 in a Japanese locale: the tree (the board a table of 81 cells, the palette a group of buttons, the chips a
 group of images beside it, the block lines nowhere), the press actions, the events that a set, a pick and a placement send
 (only for what changed), the outcomes told through the notification without moving the focus, and a whole
-game played through actions alone."""
+game played through actions alone. With --wayland the game is a Wayland client of weston, as players on
+a Wayland session run it; the accessibility bus is the same."""
 
 import sys
 
@@ -159,8 +160,12 @@ def lose(client, window, board, palette):
 def body(s):
     require_locale("ja_JP.UTF-8")
     with accessibility_session(s.screen.display, s.tmp) as env:
-        s.start_game(env=dict(JAPANESE_LOCALE, DBUS_SESSION_BUS_ADDRESS=env["DBUS_SESSION_BUS_ADDRESS"],
-                              QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+        game_env = dict(JAPANESE_LOCALE, DBUS_SESSION_BUS_ADDRESS=env["DBUS_SESSION_BUS_ADDRESS"],
+                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if WAYLAND:
+            s.start_game({k: v for k, v in game_env.items() if v is not None})
+        else:
+            s.start_game(env=game_env)
         client = Client(env)
         window = client.window(TITLE)
         board = child_with_role(client, window, "table")
@@ -173,5 +178,11 @@ def body(s):
         lose(client, window, board, palette)
 
 
+WAYLAND = "--wayland" in sys.argv
+
 if __name__ == "__main__":
+    if WAYLAND:
+        sys.argv.remove("--wayland")
+        from wayland_session import WaylandScenario
+        sys.exit(WaylandScenario("accessibility-wayland").run(body))
     sys.exit(Scenario("accessibility").run(body, tools=("dbus-daemon", "dbus-send")))
