@@ -23,8 +23,8 @@ QRect screenRectOf(const QWidget* widget) {
     return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
 }
 
-// An accessible object of the window that has no widget of its own: the board, the palette group and the
-// notification. It lives as long as the window's own accessible object.
+// An accessible object of the window that has no widget of its own: the board, the answers, the palette
+// group and the notification. It lives as long as the window's own accessible object.
 class PartOfWindow : public QAccessibleInterface {
   public:
     explicit PartOfWindow(const Form1& form) : form_(&form) {}
