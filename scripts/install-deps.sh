@@ -34,6 +34,8 @@ if [ "$mode" = test ]; then
     desktop-file-utils appstream
     debhelper dpkg-dev lintian debootstrap
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
+    # The window over AT-SPI as a screen reader meets it, and Orca itself to say what it would speak
+    python3-gi gir1.2-atspi-2.0 orca
     libglib2.0-bin dconf-gsettings-backend dconf-service gsettings-desktop-schemas  # the sound settings' store
     python3-dbusmock  # a desktop portal's Settings interface, mocked on a private session bus
     # the package's install, remove and purge check, and the manual page rendered in every locale

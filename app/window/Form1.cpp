@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "app/desktop/SystemBeep.h"
+#include "app/window/AccessibleControls.h"
 #include "app/window/AccessibleNames.h"
 #include "app/window/ButtonFace.h"
 #include "app/window/CaptionLabel.h"
@@ -17,17 +18,15 @@
 #include "app/window/Faces.h"
 #include "app/window/LightPalette.h"
 #include "app/window/PictureBox.h"
+#include "app/window/PushButton.h"
 #include "play/BoardFacts.h"
 #include "play/EventTable.h"
 #include "play/Events.h"
+#include "play/PaletteFacts.h"
 
 namespace ayatile::app {
 
 namespace {
-
-QString qstringOf(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void setPaletteColour(QWidget* widget, QPalette::ColorRole role, Colour colour) {
     QPalette palette = widget->palette();
@@ -56,6 +55,13 @@ void setTextOf(QWidget* widget, ControlKind kind, const QString& text) {
     }
 }
 
+// Qt reports every name that is set, also one the control already has: set only what changed.
+void setNameOf(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name) {
+        widget->setAccessibleName(name);
+    }
+}
+
 void applyStacking(const Form1& form) {
     // Each control in turn goes to the bottom, so the first of the list ends on top.
     for (ControlId id : StackingOrder) {
@@ -72,6 +78,7 @@ void applyTabOrder(const Form1& form) {
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent), beeper_(soundSystemBeep), timer1_(this) {
+    installAccessibleControls();
     setObjectName(QStringLiteral("Form1"));
     timer1_.setObjectName(QStringLiteral("Timer1"));
     setWindowTitle(qstringOf(Form1Window.title));
@@ -83,8 +90,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent), beeper_(soundSystemBeep), timer
     connectEvents();
 
     // The model's controls as created: the widgets show them, and the timer runs as the model says.
-    showAll();
     nameControls();
+    refresh();
 
     fitting_.placeOnItsScreen(QRect(pixelsOf(Form1Window.left), pixelsOf(Form1Window.top),
                                     pixelsOf(Form1Window.width), pixelsOf(Form1Window.height)));
@@ -120,10 +127,10 @@ QWidget* Form1::createControl(const ControlEntry& entry) {
             // A box's colour is part of the game's state; the first render gives it.
             const std::optional<ControlArray> within = traitsOf(entry.id.array).within;
             QWidget* parent = within ? control({*within, entry.id.index}) : this;
-            return new PictureBox(entry.id.index, parent);
+            return new PictureBox(entry.id, parent);
         }
         case ControlKind::Button: {
-            auto* button = new QPushButton(qstringOf(entry.caption), this);
+            auto* button = new PushButton(qstringOf(entry.caption), this);
             if (entry.back) {
                 paintButtonFace(button, *entry.back);
             }
@@ -174,18 +181,24 @@ void Form1::connectEvents() {
 
 void Form1::connectControl(const ControlEntry& entry, QWidget* widget) {
     if (const ButtonEvent* button = entry.events.buttonEvent()) {
+        // The set button's beep is a number out of range, told again on the status line.
+        const bool beepShowsStatus = button->click == Command1_Click;
         connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
-                [this, click = button->click] { runHandler(click); });
+                [this, click = button->click, beepShowsStatus] { runHandler(click, beepShowsStatus); });
     }
     if (const BoxEvents* boxes = entry.events.boxEvents()) {
         auto* box = static_cast<PictureBox*>(widget);
+        // A cell's beeps are a miss and the completion, told again on the status line.
+        const bool beepShowsStatus = entry.id.array == ControlArray::Picture1;
         if (const BoxHandler mouseDown = boxes->mouseDown) {
-            connect(box, &PictureBox::mouseDown, this,
-                    [this, mouseDown](int k) { runHandler([mouseDown, k](Game& g) { mouseDown(g, k); }); });
+            connect(box, &PictureBox::mouseDown, this, [this, mouseDown, beepShowsStatus](int k) {
+                runHandler([mouseDown, k](Game& g) { mouseDown(g, k); }, beepShowsStatus);
+            });
         }
         if (const BoxHandler click = boxes->click) {
-            connect(box, &PictureBox::clicked, this,
-                    [this, click](int k) { runHandler([click, k](Game& g) { click(g, k); }); });
+            connect(box, &PictureBox::clicked, this, [this, click, beepShowsStatus](int k) {
+                runHandler([click, k](Game& g) { click(g, k); }, beepShowsStatus);
+            });
         }
     }
     if (const TextBoxField* field = entry.events.textBox()) {
@@ -193,37 +206,23 @@ void Form1::connectControl(const ControlEntry& entry, QWidget* widget) {
         connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
                 [this, field](const QString& text) {
                     typeInto(game_, *field, text.toStdString());
-                    shown_.controls.*field->text = game_.controls.*field->text;
+                    if (shown_) {
+                        shown_->controls.*field->text = game_.controls.*field->text;
+                    }
                 });
     }
 }
 
-void Form1::showAll() {
-    showAgainst(nullptr);
-}
-
-void Form1::showChanges() {
-    showAgainst(&shown_);
-}
-
-void Form1::showAgainst(const Shown* shown) {
+void Form1::refresh() {
     const Controls& now = game_.controls;
+    const Shown* shown = shown_ ? &*shown_ : nullptr;
     const Controls* before = shown != nullptr ? &shown->controls : nullptr;
-    for (int cell = 0; cell < CellCount; ++cell) {
-        const auto k = static_cast<std::size_t>(cell);
-        if (shown == nullptr || now.Picture1[k].backColour != before->Picture1[k].backColour ||
-            game_.Given[k] != shown->given[k]) {
-            nameCell(cell);
-        }
-    }
-    if (shown == nullptr || now.Picture2 != before->Picture2) {
-        namePaletteRow();
-    }
+    nameBoxes(shown);
     for (std::size_t row = 0; row < Form1Layout.size(); ++row) {
         showControl(Form1Layout[row], widgets_[row], before);
     }
     // Every write of the interval starts the period afresh, also a write of the same interval.
-    if (shown == nullptr || now.Timer1 != before->Timer1) {
+    if (before == nullptr || now.Timer1 != before->Timer1) {
         if (now.Timer1.running()) {
             timer1_.start(now.Timer1.interval);
         } else {
@@ -232,7 +231,7 @@ void Form1::showAgainst(const Shown* shown) {
     }
     // A window shown afresh owes no beeps from before.
     const unsigned firstDue = shown != nullptr ? shown->beeps : game_.beeps;
-    shown_ = {now, game_.Given, game_.beeps};
+    shown_ = Shown{now, game_.Given, game_.beeps};
     for (unsigned beep = firstDue; beep < game_.beeps; ++beep) {
         beeper_();
     }
@@ -269,23 +268,46 @@ void Form1::nameControls() {
     for (std::size_t row = 0; row < Form1Layout.size(); ++row) {
         const QString name = standingName(Form1Layout[row].id);
         if (!name.isEmpty()) {
-            widgets_[row]->setAccessibleName(name);
+            setNameOf(widgets_[row], name);
         }
     }
 }
 
-void Form1::nameCell(int cell) {
-    QWidget* widget = control(Picture1(cell));
-    const QString name = cellName(cell, cellContent(game_, cell));
-    if (widget->accessibleName() != name) {
-        widget->setAccessibleName(name);
+// A name follows what its box shows and where that colour stands in the palette row: only boxes whose own
+// colour, content or visibility changed, or all of them when the row changed, are named afresh.
+void Form1::nameBoxes(const Shown* shown) {
+    const Controls& now = game_.controls;
+    const Controls* before = shown != nullptr ? &shown->controls : nullptr;
+    const bool rowChanged = before == nullptr || now.Picture2 != before->Picture2;
+    for (int cell = 0; cell < CellCount; ++cell) {
+        const auto k = static_cast<std::size_t>(cell);
+        if (rowChanged || now.Picture1[k] != before->Picture1[k] || game_.Given[k] != shown->given[k]) {
+            setNameOf(control(Picture1(cell)), cellName(cell, cellContent(game_, cell),
+                                                        colourPhrase(now, now.Picture1[k].backColour)));
+        }
+        if (rowChanged || now.Picture3[k] != before->Picture3[k]) {
+            const ColourBox& chip = now.Picture3[k];
+            setNameOf(control(Picture3(cell)),
+                      chipName(cell, chip.visible ? colourPhrase(now, chip.backColour) : QString()));
+        }
     }
+    if (!rowChanged) {
+        return;
+    }
+    const std::optional<int> chosen = chosenPaletteBox(now);
+    for (int box = 0; box <= LastPaletteBox; ++box) {
+        const Colour colour = now.Picture2[static_cast<std::size_t>(box)].backColour;
+        setNameOf(control(Picture2(box)), paletteBoxName(box, colourPhrase(now, colour)));
+        pictureBox(Picture2(box))->setChosen(box != LastPaletteBox && chosen == box);
+    }
+    setPaletteGroupName(*this, paletteGroupName(seasonShown(now)));
 }
 
-void Form1::namePaletteRow() const {
-    const std::optional<Season> season = seasonShown(game_.controls);
-    for (int box = 0; box < static_cast<int>(PaletteTable.size()); ++box) {
-        control(Picture2(box))->setAccessibleName(paletteBoxName(box, season));
+void Form1::tell(const OutcomeMarks& before, bool beepShowsStatus) {
+    const QString text =
+        outcomeText(outcomeOf(before, game_, beepShowsStatus), game_.MissCount, game_.controls.Label3);
+    if (!text.isEmpty()) {
+        announce(*this, text);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QTimer>
@@ -10,6 +12,7 @@
 #include "app/desktop/WindowFitting.h"
 #include "app/window/Layout.h"
 #include "play/Game.h"
+#include "play/Outcome.h"
 
 namespace ayatile::app {
 
@@ -44,8 +47,10 @@ class Form1 : public QWidget {
     // Sounds one system beep; tests and benchmarks put a counter or nothing in its place.
     void setBeeper(std::function<void()> beeper) { beeper_ = std::move(beeper); }
 
-    // Brings the widgets up to date with the model: only what differs from what was last shown is touched.
-    void refresh() { showChanges(); }
+    // Brings the widgets and their accessible names up to date with the model: only what differs from what
+    // was last shown is touched, and the beeps the model added are sounded. The first refresh shows every
+    // control and owes no beeps from before.
+    void refresh();
 
   private:
     struct Shown;
@@ -54,21 +59,19 @@ class Form1 : public QWidget {
     QWidget* createControl(const ControlEntry& entry);
     void connectEvents();
     void connectControl(const ControlEntry& entry, QWidget* widget);
-    // Every control as the model has it, owing no beeps from before: for a window shown afresh.
-    void showAll();
-    // Only what the model changed since it was last shown, and the beeps it added.
-    void showChanges();
-    // Shows the model against what the widgets show now, or against nothing when they show nothing yet.
-    void showAgainst(const Shown* shown);
     void showControl(const ControlEntry& entry, QWidget* widget, const Controls* shown);
     void nameControls();
-    void nameCell(int cell);
-    void namePaletteRow() const;
+    void nameBoxes(const Shown* shown);
+    void tell(const OutcomeMarks& before, bool beepShowsStatus);
 
-    // One event: its handler runs on the model to the end, then the window shows the outcome.
+    // One event: its handler runs on the model to the end, then the window tells a screen reader what came
+    // of it and shows the outcome. The telling goes first: a set renames every cell, and a screen reader
+    // that falls behind drops what it is told after such a flood. `beepShowsStatus`: see outcomeOf.
     template <typename Handler>
-    void runHandler(Handler&& handler) {
+    void runHandler(Handler&& handler, bool beepShowsStatus = false) {
+        const OutcomeMarks before = outcomeMarksOf(game_);
         std::forward<Handler>(handler)(game_);
+        tell(before, beepShowsStatus);
         refresh();
     }
 
@@ -80,7 +83,7 @@ class Form1 : public QWidget {
         std::array<bool, CellCount> given{};
         unsigned beeps = 0;
     };
-    Shown shown_;
+    std::optional<Shown> shown_;  // none before the first refresh
 
     std::function<void()> beeper_;
     QTimer timer1_;

@@ -1,6 +1,7 @@
 #include "app/window/PictureBox.h"
 
 #include <qdrawutil.h>
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,8 +25,8 @@ QColor toQColor(Colour colour, const QPalette& palette) {
     return {redOf(colour), greenOf(colour), blueOf(colour)};
 }
 
-PictureBox::PictureBox(int index, QWidget* parent)
-    : QWidget(parent), index_(index), backColour_(DefaultBoxColour) {
+PictureBox::PictureBox(ControlId id, QWidget* parent)
+    : QWidget(parent), id_(id), backColour_(DefaultBoxColour) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -47,6 +48,22 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     qDrawShadePanel(&painter, rect(), palette(), /*sunken=*/true, /*lineWidth=*/1);
 }
 
+void PictureBox::press() {
+    emit mouseDown(id_.index);
+    emit clicked(id_.index);
+}
+
+void PictureBox::setChosen(bool chosen) {
+    if (chosen == chosen_) {
+        return;
+    }
+    chosen_ = chosen;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 PictureBox::~PictureBox() {
     if (lastPressed == this) {
         lastPressed = nullptr;
@@ -59,7 +76,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         leftButtonDown_ = true;
     }
-    emit mouseDown(index_);
+    emit mouseDown(id_.index);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
@@ -69,7 +86,7 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     }
     leftButtonDown_ = false;
     if (rect().contains(event->position().toPoint())) {
-        emit clicked(index_);
+        emit clicked(id_.index);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/window/LayoutTypes.h"
 #include "palette/Colour.h"
 
 namespace ayatile::app {
@@ -12,12 +13,12 @@ namespace ayatile::app {
 // double click on the same box raises neither: players double-click out of habit, and one click is what
 // they mean. Two quick presses on two boxes are two presses, however close together. A shown
 // child box takes the clicks that land on it; a hidden one lets them through to its parent. It can take the
-// keyboard focus but answers no keys.
+// keyboard focus but answers no keys; assistive technology presses it through press().
 class PictureBox : public QWidget {
     Q_OBJECT
 
   public:
-    PictureBox(int index, QWidget* parent);
+    PictureBox(ControlId id, QWidget* parent);
     ~PictureBox() override;
 
     PictureBox(const PictureBox&) = delete;
@@ -30,6 +31,18 @@ class PictureBox : public QWidget {
     // What the box is filled with on screen.
     QColor fillColour() const;
 
+    // The control this box is: which array, and its index there.
+    ControlId id() const { return id_; }
+
+    // A whole click as assistive technology asks for it: MouseDown, then Click, as a mouse press and
+    // release inside the box raise them.
+    void press();
+
+    // Whether this palette box holds the colour that is chosen now; a change is told to assistive
+    // technology as the box's checked state.
+    bool chosen() const { return chosen_; }
+    void setChosen(bool chosen);
+
   signals:
     void mouseDown(int index);
     void clicked(int index);
@@ -41,9 +54,10 @@ class PictureBox : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    int index_;
+    ControlId id_;
     Colour backColour_;
     bool leftButtonDown_ = false;
+    bool chosen_ = false;
 };
 
 // The on-screen colour of a game colour (0x00BBGGRR); the default box colour becomes the toolkit's own

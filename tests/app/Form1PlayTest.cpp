@@ -1,6 +1,7 @@
 // Play through the window: mouse clicks as the player makes them, delivered through the window so that the
 // control on top takes them, and what the window shows afterwards.
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 
 #include <optional>
 
+#include "palette/ColourWords.h"
 #include "palette/SeasonPalettes.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/KeptColour.h"
@@ -45,6 +47,17 @@ Placement firstBlank(const ShownForm& shown) {
         return placement;
     }
     return {-1, -1, -1};
+}
+
+// "3番 黄色": the colour of palette box `box` as a cell, a chip or the selected-colour window names it.
+QString colourOfBox(const ShownForm& shown, int box) {
+    return QStringLiteral("%1番 ").arg(box + 1) +
+           QString::fromStdString(ayatile::colourWord(shown.box(Picture2(box))->backColour()));
+}
+
+QString paletteGroupNameOf(const ShownForm& shown) {
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shown.widget(Picture2(0)));
+    return box->parent()->text(QAccessible::Name);
 }
 
 QString textOf(const ShownForm& shown, ControlId id) {
@@ -286,8 +299,8 @@ class Form1PlayTest : public QObject {
         QCOMPARE(button->geometry(), place);
     }
 
-    // A cell says where it is and whether it is blank, given or placed by the player; the set decides which
-    // cells are given.
+    // A cell says where it is, whether it is blank, given or placed by the player, and its colour; the set
+    // decides which cells are given.
     void cellsNameTheirContent() {
         ShownForm shown;
         QVERIFY(shown.waitUntilActive());
@@ -307,12 +320,13 @@ class Form1PlayTest : public QObject {
 
         shown.clickCentreOf(Picture2(blank.rightBox));
         shown.clickCentreOf(Picture1(blank.cell));
-        QCOMPARE(shown.widget(Picture1(blank.cell))->accessibleName(), place + u16(u"、置いた色"));
+        const QString placed = place + u16(u"、") + colourOfBox(shown, blank.rightBox) + u16(u"、置いた色");
+        QCOMPARE(shown.widget(Picture1(blank.cell))->accessibleName(), placed);
 
         // A mistyped number sets nothing, so the placed colour stays placed.
         typeProblemNumber(shown, QStringLiteral("abc"));
         shown.clickCentreOf(Command(1));
-        QCOMPARE(shown.widget(Picture1(blank.cell))->accessibleName(), place + u16(u"、置いた色"));
+        QCOMPARE(shown.widget(Picture1(blank.cell))->accessibleName(), placed);
 
         // A set of the next problem decides afresh.
         typeProblemNumber(shown, QStringLiteral("2"));
@@ -325,26 +339,39 @@ class Form1PlayTest : public QObject {
         }
     }
 
+    // The group of boxes names the season; each box its number and colour word; the selected-colour window
+    // the colour it holds, by its number while the row holds it.
     void paletteBoxesNameTheirSeason_data() {
         QTest::addColumn<int>("button");
-        QTest::addColumn<QString>("season");
-        QTest::newRow("at start") << 0 << u16(u"春");
-        QTest::newRow("summer") << 6 << u16(u"夏");
-        QTest::newRow("autumn") << 7 << u16(u"秋");
-        QTest::newRow("winter") << 8 << u16(u"冬");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("at start") << 0 << u16(u"春の使用する色") << u16(u"1番 薄い橙") << u16(u"9番 薄い青")
+                                  << u16(u"選択色、9番 薄い青");
+        QTest::newRow("summer") << 6 << u16(u"夏の使用する色") << u16(u"1番 赤") << u16(u"9番 緑")
+                                << u16(u"選択色、薄い青");
+        QTest::newRow("autumn") << 7 << u16(u"秋の使用する色") << u16(u"1番 薄い灰色") << u16(u"9番 紫")
+                                << u16(u"選択色、薄い青");
+        QTest::newRow("winter") << 8 << u16(u"冬の使用する色") << u16(u"1番 濃い紫") << u16(u"9番 青緑")
+                                << u16(u"選択色、薄い青");
     }
 
     void paletteBoxesNameTheirSeason() {
         QFETCH(int, button);
-        QFETCH(QString, season);
+        QFETCH(QString, group);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, window);
         ShownForm shown;
         QVERIFY(QTest::qWaitForWindowExposed(shown.form.get()));
         if (button != 0) {
             shown.clickCentreOf(Command(button));
         }
-        QCOMPARE(shown.widget(Picture2(0))->accessibleName(), season + u16(u"の使用する色 1"));
-        QCOMPARE(shown.widget(Picture2(8))->accessibleName(), season + u16(u"の使用する色 9"));
-        QCOMPARE(shown.widget(Picture2(9))->accessibleName(), u16(u"選択色"));
+        QCOMPARE(paletteGroupNameOf(shown), group);
+        QCOMPARE(shown.widget(Picture2(0))->accessibleName(), first);
+        QCOMPARE(shown.widget(Picture2(8))->accessibleName(), last);
+        QCOMPARE(shown.widget(Picture2(9))->accessibleName(), window);
     }
 
     // Problem 1 from the set to the completion message, every move a click on the window.
@@ -395,7 +422,8 @@ class Form1PlayTest : public QObject {
         shown.clickCentreOf(Command(1));
         shown.clickCentreOf(Picture2(kept->value - 1));
         shown.clickCentreOf(Picture1(kept->cell));
-        const QString place = QStringLiteral("%1行%2列").arg(kept->cell / 9 + 1).arg(kept->cell % 9 + 1);
+        const QString place = QStringLiteral("%1行%2列").arg(kept->cell / 9 + 1).arg(kept->cell % 9 + 1) +
+                              u16(u"、") + colourOfBox(shown, kept->value - 1);
         QCOMPARE(shown.widget(Picture1(kept->cell))->accessibleName(), place + u16(u"、置いた色"));
         const Colour placed = shown.box(Picture1(kept->cell))->backColour();
 
@@ -406,20 +434,21 @@ class Form1PlayTest : public QObject {
         QCOMPARE(shown.widget(Picture1(kept->cell))->accessibleName(), place + u16(u"、問題の色"));
     }
 
-    // Boxes 0 to 8 name a season only while they hold all nine of its colours: a row that differs from
+    // The group names a season only while its boxes hold all nine of its colours: a row that differs from
     // spring in box 8 alone names none, and a season button brings the name back.
     void paletteRowNamesNoSeasonWhenOnlyTheLastBoxDiffers() {
         ShownForm shown;
         QVERIFY(QTest::qWaitForWindowExposed(shown.form.get()));
         shown.form->game().controls.Picture2[8].backColour = ayatile::paletteOf(ayatile::Season::Winter)[8];
         shown.form->refresh();
-        QCOMPARE(shown.widget(Picture2(0))->accessibleName(), u16(u"使用する色 1"));
-        QCOMPARE(shown.widget(Picture2(8))->accessibleName(), u16(u"使用する色 9"));
-        QCOMPARE(shown.widget(Picture2(9))->accessibleName(), u16(u"選択色"));
+        QCOMPARE(paletteGroupNameOf(shown), u16(u"使用する色"));
+        QCOMPARE(shown.widget(Picture2(8))->accessibleName(), u16(u"9番 青緑"));
+        QCOMPARE(shown.widget(Picture2(9))->accessibleName(), u16(u"選択色、薄い青"));
 
         shown.clickCentreOf(Command(5));
-        QCOMPARE(shown.widget(Picture2(0))->accessibleName(), u16(u"春の使用する色 1"));
-        QCOMPARE(shown.widget(Picture2(8))->accessibleName(), u16(u"春の使用する色 9"));
+        QCOMPARE(paletteGroupNameOf(shown), u16(u"春の使用する色"));
+        QCOMPARE(shown.widget(Picture2(8))->accessibleName(), u16(u"9番 薄い青"));
+        QCOMPARE(shown.widget(Picture2(9))->accessibleName(), u16(u"選択色、9番 薄い青"));
     }
 };
 
