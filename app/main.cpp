@@ -2,7 +2,6 @@
 #include <optional>
 
 #include <QApplication>
-#include <QIcon>
 
 #include "app/desktop/AppIdentity.h"
 #include "app/desktop/CommandLine.h"
@@ -10,6 +9,7 @@
 #include "app/desktop/FontconfigWarmUp.h"
 #include "app/desktop/ProcessEnd.h"
 #include "app/desktop/Translation.h"
+#include "app/desktop/WindowIcon.h"
 #include "app/desktop/WindowWatch.h"
 #include "app/window/Faces.h"
 #include "app/window/Form1.h"
@@ -33,8 +33,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QString::fromUtf8(applicationDisplayName));
     QApplication::setApplicationVersion(QString::fromLatin1(applicationVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
-    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(iconName),
-                                                 QIcon::fromTheme(QString::fromLatin1(plainIconName))));
+    QApplication::setWindowIcon(windowIcon());
     if (loadToolkitTranslation() == nullptr) {
         std::fputs(
             "ayatile: the toolkit's Japanese translation is not installed, so the text boxes' menu is in "
