@@ -9,6 +9,7 @@
 #include "app/desktop/FontconfigWarmUp.h"
 #include "app/desktop/ProcessEnd.h"
 #include "app/desktop/Translation.h"
+#include "app/desktop/WaylandDecorations.h"
 #include "app/desktop/WindowIcon.h"
 #include "app/desktop/WindowWatch.h"
 #include "app/window/Faces.h"
@@ -20,6 +21,8 @@ int main(int argc, char* argv[]) {
     if (!displayNamed()) {
         return 1;
     }
+    // Before any other thread runs: it may set a variable of the process environment.
+    leaveFrameToCompositor();
     FontconfigWarmUp fonts;
     std::optional<DisplayFailureGuard> guard(std::in_place);
     QApplication::setApplicationName(QString::fromLatin1(applicationName));
