@@ -36,7 +36,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QString::fromUtf8(applicationDisplayName));
     QApplication::setApplicationVersion(QString::fromLatin1(applicationVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
-    QApplication::setWindowIcon(windowIcon());
     if (loadToolkitTranslation() == nullptr) {
         std::fputs(
             "ayatile: the toolkit's Japanese translation is not installed, so the text boxes' menu is in "
@@ -58,5 +57,6 @@ int main(int argc, char* argv[]) {
     QCoreApplication::instance()->installNativeEventFilter(&watch);
     form.load();
     form.show();
+    setWindowIconAfterFirstFrame(form.windowHandle());
     endProcess(QApplication::exec());
 }

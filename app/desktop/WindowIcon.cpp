@@ -1,8 +1,11 @@
 #include "app/desktop/WindowIcon.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QObject>
+#include <QWindow>
 
 #include "app/desktop/AppIdentity.h"
 
@@ -22,7 +25,38 @@ QStringList dataFoldersOfEnvironment() {
     return folders.split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
+// Waits for the window's first expose. The expose draws the frame as it is handled; the icon is set by an
+// event posted from it, which comes after.
+class FirstExposeWatch : public QObject {
+  public:
+    explicit FirstExposeWatch(QWindow* window) : QObject(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* window = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && window != nullptr && window->isExposed()) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QGuiApplication::setWindowIcon(windowIcon());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 }  // namespace
+
+void setWindowIconAfterFirstFrame(QWindow* window) {
+    if (window == nullptr) {
+        QGuiApplication::setWindowIcon(windowIcon());
+        return;
+    }
+    window->installEventFilter(new FirstExposeWatch(window));
+}
 
 QStringList windowIconFiles(const QString& programFolder, const QStringList& dataFolders) {
     const QString file = QString::fromLatin1(HicolorIconFolder) + QString::fromLatin1(iconName) +
@@ -43,7 +77,7 @@ QStringList windowIconFiles(const QString& programFolder, const QStringList& dat
 }
 
 QIcon windowIcon() {
-    const QStringList files = windowIconFiles(QCoreApplication::applicationDirPath(), dataFoldersOfEnvironment());
+    const QStringList files = windowIconFiles(QGuiApplication::applicationDirPath(), dataFoldersOfEnvironment());
     for (const QString& file : files) {
         // exists() follows the link: a link that leads nowhere (no Adwaita theme) is passed over.
         if (QFileInfo::exists(file)) {
