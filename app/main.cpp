@@ -57,6 +57,6 @@ int main(int argc, char* argv[]) {
     QCoreApplication::instance()->installNativeEventFilter(&watch);
     form.load();
     form.show();
-    setWindowIconAfterFirstFrame(form.windowHandle());
+    WindowIconAfterFirstFrame icon(form.windowHandle());
     endProcess(QApplication::exec());
 }

@@ -12,13 +12,13 @@ QList<QStringList> installedFamilyNames() {
     QList<QStringList> faces;
 #ifdef AYATILE_HAVE_FONTCONFIG
     const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> any(FcPatternCreate(), FcPatternDestroy);
-    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> names(FcObjectSetBuild(FC_FAMILY, nullptr),
-                                                                           FcObjectSetDestroy);
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> names(
+        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
     if (!any || !names) {
         return faces;
     }
-    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(nullptr, any.get(), names.get()),
-                                                                       FcFontSetDestroy);
+    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
+        FcFontList(nullptr, any.get(), names.get()), FcFontSetDestroy);
     if (!fonts) {
         return faces;
     }

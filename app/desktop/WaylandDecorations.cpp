@@ -51,7 +51,8 @@ const wl_callback_listener doneListener = {onDone};
 // Reads and dispatches the display's events until `answer` is done, never waiting past `deadline`: a
 // compositor that is stopped or stuck leaves the connection silent, and the game starts as it would
 // without asking.
-bool waitForAnswer(wl_display* display, const Answer& answer, std::chrono::steady_clock::time_point deadline) {
+bool waitForAnswer(wl_display* display, const Answer& answer,
+                   std::chrono::steady_clock::time_point deadline) {
     pollfd watched{wl_display_get_fd(display), POLLIN, 0};
     while (!answer.done) {
         while (wl_display_prepare_read(display) != 0) {
@@ -66,8 +67,8 @@ bool waitForAnswer(wl_display* display, const Answer& answer, std::chrono::stead
             wl_display_cancel_read(display);
             return false;
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         const int ready = left.count() > 0 ? poll(&watched, 1, static_cast<int>(left.count())) : 0;
         if (ready <= 0 && !(ready < 0 && errno == EINTR)) {
             wl_display_cancel_read(display);

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QObject>
+#include <QStringList>
 #include <QWindow>
 
 #include "app/desktop/AppIdentity.h"
@@ -25,42 +25,11 @@ QStringList dataFoldersOfEnvironment() {
     return folders.split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
-// Waits for the window's first expose. The expose draws the frame as it is handled; the icon is set by an
-// event posted from it, which comes after.
-class FirstExposeWatch : public QObject {
-  public:
-    explicit FirstExposeWatch(QWindow* window) : QObject(window) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto* window = qobject_cast<QWindow*>(watched);
-        if (event->type() == QEvent::Expose && window != nullptr && window->isExposed()) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    QGuiApplication::setWindowIcon(windowIcon());
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-}  // namespace
-
-void setWindowIconAfterFirstFrame(QWindow* window) {
-    if (window == nullptr) {
-        QGuiApplication::setWindowIcon(windowIcon());
-        return;
-    }
-    window->installEventFilter(new FirstExposeWatch(window));
-}
-
+// The files `windowIcon` tries, in order: the hicolor icon under the share folder beside the program's
+// own bin folder, under each of the data folders, then the plain one.
 QStringList windowIconFiles(const QString& programFolder, const QStringList& dataFolders) {
-    const QString file = QString::fromLatin1(HicolorIconFolder) + QString::fromLatin1(iconName) +
-                         QStringLiteral(".png");
+    const QString file =
+        QString::fromLatin1(HicolorIconFolder) + QString::fromLatin1(iconName) + QStringLiteral(".png");
     QStringList files;
     if (!programFolder.isEmpty()) {
         files.append(QDir::cleanPath(programFolder + QStringLiteral("/../share/") + file));
@@ -76,8 +45,37 @@ QStringList windowIconFiles(const QString& programFolder, const QStringList& dat
     return files;
 }
 
+}  // namespace
+
+WindowIconAfterFirstFrame::WindowIconAfterFirstFrame(QWindow* window) {
+    if (window == nullptr) {
+        QGuiApplication::setWindowIcon(windowIcon());
+        return;
+    }
+    window->installEventFilter(this);
+}
+
+bool WindowIconAfterFirstFrame::eventFilter(QObject* watched, QEvent* event) {
+    const auto* window = qobject_cast<QWindow*>(watched);
+    if (event->type() == QEvent::Expose && window != nullptr && window->isExposed()) {
+        watched->removeEventFilter(this);
+        // Delivered after the expose has been handled, and its frame drawn, to event() below.
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+    return false;
+}
+
+bool WindowIconAfterFirstFrame::event(QEvent* event) {
+    if (event->type() != QEvent::User) {
+        return QObject::event(event);
+    }
+    QGuiApplication::setWindowIcon(windowIcon());
+    return true;
+}
+
 QIcon windowIcon() {
-    const QStringList files = windowIconFiles(QGuiApplication::applicationDirPath(), dataFoldersOfEnvironment());
+    const QStringList files =
+        windowIconFiles(QGuiApplication::applicationDirPath(), dataFoldersOfEnvironment());
     for (const QString& file : files) {
         // exists() follows the link: a link that leads nowhere (no Adwaita theme) is passed over.
         if (QFileInfo::exists(file)) {

@@ -39,7 +39,8 @@ const QStringList& gothicFamilies() {
         for (const char16_t* name : PreferredGothics) {
             const QString family = QString::fromUtf16(name);
             // Without fontconfig's own list, the toolkit is asked for the face by name.
-            if (installed.isEmpty() ? QFontDatabase::hasFamily(family) : installedUnder(family, listed, installed)) {
+            if (installed.isEmpty() ? QFontDatabase::hasFamily(family)
+                                    : installedUnder(family, listed, installed)) {
                 return QStringList{family};
             }
         }

@@ -137,8 +137,9 @@ bool parseInt(const char* text, long low, long high, long& value) {
 }
 
 int usage() {
-    std::fputs("usage: first_frame [-callgrind] [-window WINDOW_ID] X Y RRGGBB SETTLE_MS -- PROGRAM [ARGS...]\n",
-               stderr);
+    std::fputs(
+        "usage: first_frame [-callgrind] [-window WINDOW_ID] X Y RRGGBB SETTLE_MS -- PROGRAM [ARGS...]\n",
+        stderr);
     return 2;
 }
 
@@ -267,7 +268,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!dumped) {
-        std::fprintf(stderr, "first_frame: callgrind in %s did not dump its counts at the first frame\n", argv[6]);
+        std::fprintf(stderr, "first_frame: callgrind in %s did not dump its counts at the first frame\n",
+                     argv[6]);
         return 1;
     }
     if (!peak || !canberra || !mesa) {

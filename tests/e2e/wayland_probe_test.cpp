@@ -47,7 +47,10 @@ TEST(WaylandPlatform, ChosenAsTheToolkitWouldChooseIt) {
     for (const Case& c : cases) {
         std::string described;
         for (const auto& [name, value] : c.environment) {
-            described += name + "=" + value + " ";
+            described += name;
+            described += '=';
+            described += value;
+            described += ' ';
         }
         EXPECT_EQ(waylandPlatformChosen(lookupIn(c.environment)), c.wayland) << described;
     }
