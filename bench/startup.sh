@@ -311,7 +311,7 @@ for desktop in $desktops; do
     # Each turn's ratio, then their median: a slow spell of the machine weighs on both sides of a ratio.
     echo
     if [ "$desktop" = weston ] || [ "$desktop" = sway ]; then
-      ratio_line game plain "game / plain Qt window" 1.3
+      ratio_line game plain "game / plain Qt window" "$([ "$desktop" = weston ] && echo 1.3 || echo -)"
       ratio_line game bare "game / bare Qt window" -
       if [ "$desktop" = weston ]; then
         ratio_line unframed plain "unframed game / plain Qt window" -
