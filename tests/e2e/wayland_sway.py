@@ -2,7 +2,7 @@
 """The game as a Wayland client of sway, a compositor that draws the frames of its windows itself (it
 offers the xdg decoration manager). There the game starts without a frame of the toolkit's and so without
 the toolkit's GL integration: sway frames the window with its own title bar and border around a client
-area of the design's size, no EGL is mapped, and the game says nothing on stderr. A setting of the
+area of 668 x 696, no EGL is mapped, and the game says nothing on stderr. A setting of the
 player's for the toolkit's frame is left as it is: with QT_WAYLAND_DISABLE_WINDOWDECORATION=0 the toolkit
 loads its integration as it always did. Both locales.
 
