@@ -2,7 +2,6 @@
 #include <optional>
 
 #include <QApplication>
-#include <QIcon>
 
 #include "app/desktop/AppIdentity.h"
 #include "app/desktop/CommandLine.h"
@@ -11,6 +10,8 @@
 #include "app/desktop/FontconfigWarmUp.h"
 #include "app/desktop/ProcessEnd.h"
 #include "app/desktop/Translation.h"
+#include "app/desktop/WaylandDecorations.h"
+#include "app/desktop/WindowIcon.h"
 #include "app/desktop/WindowWatch.h"
 #include "app/window/Faces.h"
 #include "app/window/Form1.h"
@@ -21,6 +22,8 @@ int main(int argc, char* argv[]) {
     if (!displayNamed()) {
         return 1;
     }
+    // Before any other thread runs: it may set a variable of the process environment.
+    leaveFrameToCompositor();
     FontconfigWarmUp fonts;
     std::optional<DisplayFailureGuard> guard(std::in_place);
     QApplication::setApplicationName(QString::fromLatin1(applicationName));
@@ -34,8 +37,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QString::fromUtf8(applicationDisplayName));
     QApplication::setApplicationVersion(QString::fromLatin1(applicationVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
-    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(iconName),
-                                                 QIcon::fromTheme(QString::fromLatin1(plainIconName))));
     if (loadToolkitTranslation() == nullptr) {
         std::fputs(
             "ayatile: the toolkit's Japanese translation is not installed, so the text boxes' menu is in "
@@ -55,5 +56,6 @@ int main(int argc, char* argv[]) {
     QCoreApplication::instance()->installNativeEventFilter(&watch);
     form.load();
     form.show();
+    WindowIconAfterFirstFrame icon(form.windowHandle());
     endProcess(QApplication::exec());
 }

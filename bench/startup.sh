@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Start-up figures: the time from exec to the first drawn frame and the peak memory of the game, of a bare
 # Qt window and of Solo from sgt-puzzles, on a private Xvfb, under each locale and on each desktop, the
-# programs taking turns; under Wayland (weston nested in the Xvfb) the game beside a plain Qt window with
-# no text and the bare one with its label. Also whether the game has loaded libcanberra once it has
+# programs taking turns; under Wayland (weston nested in the Xvfb, and sway headless) the game beside a
+# plain Qt window with no text and the bare one with its label. Also whether the game has loaded libcanberra once it has
 # started, on X11 and on the offscreen platform, and whether it has loaded Mesa's EGL.
 #   bench/startup.sh [BUILD_DIR] [RUNS]
-# Environment: LOCALES (default "C.UTF-8 ja_JP.UTF-8"), DESKTOPS (default "bare openbox weston": Xvfb
-# alone, Xvfb with the openbox window manager, and weston on Xvfb), SGT_SOLO (default /usr/games/sgt-solo),
+# Environment: LOCALES (default "C.UTF-8 ja_JP.UTF-8"), DESKTOPS (default "bare openbox weston sway":
+# Xvfb alone, Xvfb with the openbox window manager, weston on Xvfb, and sway headless), SGT_SOLO (default
+# /usr/games/sgt-solo),
 # TURNS_DIR (a folder to keep every turn's figures in, one file per desktop, locale and program:
 # "MS KIB CANBERRA MESA_EGL" a line).
 # Nothing here fails on a slow machine: the exit status is 0 when every run was measured, 1 when a run
@@ -16,7 +17,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 runs=${2:-15}
 locales=${LOCALES:-C.UTF-8 ja_JP.UTF-8}
-desktops=${DESKTOPS:-bare openbox weston}
+desktops=${DESKTOPS:-bare openbox weston sway}
 solo=${SGT_SOLO:-/usr/games/sgt-solo}
 # The same problem every run, so that Solo's own puzzle generation costs the same each time.
 solo_args=("3x3#1")
@@ -34,6 +35,7 @@ failed() {
 game="$build/app/ayatile"
 bare="$build/bench/startup/bare_window"
 probe="$build/bench/startup/first_frame"
+sway_probe="$root/bench/startup/sway_window.py"
 for program in "$game" "$bare" "$probe"; do
   [ -x "$program" ] || cannot "no $program: build $build first (targets ayatile, bare_window and first_frame)"
 done
@@ -56,16 +58,24 @@ for desktop in $desktops; do
         command -v "$tool" >/dev/null || cannot "$tool is not installed (packages weston, x11-utils)"
       done
       ;;
-    *) cannot "unknown desktop '$desktop' (bare, openbox or weston)" ;;
+    sway)
+      for tool in sway swaymsg python3; do
+        command -v "$tool" >/dev/null || cannot "$tool is not installed (packages sway, python3)"
+      done
+      # sway will not run as root.
+      [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null || cannot "setpriv is not installed (package util-linux)"
+      ;;
+    *) cannot "unknown desktop '$desktop' (bare, openbox, weston or sway)" ;;
   esac
 done
 
 tmp=$(mktemp -d)
-xvfb="" wm="" bus="" output=""
+xvfb="" wm="" bus="" output="" sway_socket=""
 stop_desktop() {
   [ -z "$wm" ] || { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
   [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
-  wm="" xvfb="" output=""
+  wm="" xvfb="" output="" sway_socket=""
+  unset SWAYSOCK
 }
 trap 'stop_desktop; [ -z "$bus" ] || kill "$bus" 2>/dev/null; rm -rf "$tmp"' EXIT
 export XDG_RUNTIME_DIR=$tmp
@@ -85,6 +95,7 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus
 # window is white, so that no pixel the programs are waited for shows before they draw it.
 start_desktop() {
   local desktop=$1 fd number deadline
+  [ "$desktop" != sway ] || { start_sway; return; }
   mkfifo "$tmp/displayfd"
   exec {fd}<>"$tmp/displayfd"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset -wr \
@@ -129,6 +140,34 @@ start_weston() {
   done
 }
 
+# sway with no screen and no input devices, drawing with pixman, in a runtime folder of its own (owned by
+# nobody when this runs as root, since sway will not run as root). The programs reach its socket by its
+# full path and keep the script's runtime folder. Its windows float at the size they ask for.
+start_sway() {
+  local runtime=$tmp/sway-runtime config=$tmp/sway.config deadline as=()
+  mkdir -p "$runtime"
+  chmod 700 "$runtime"
+  printf '%s\n' "xwayland disable" "default_border normal 2" "for_window [title=\".*\"] floating enable" >"$config"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:nogroup "$runtime"
+    chmod 711 "$tmp"
+    chmod 644 "$config"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_RENDERER=pixman "${as[@]}" sway -c "$config" >"$tmp/wm.log" 2>&1 &
+  wm=$!
+  deadline=$((SECONDS + 10))
+  until SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null) && [ -n "$SWAYSOCK" ] &&
+    SWAYSOCK=$SWAYSOCK swaymsg -t get_version >/dev/null 2>&1; do
+    kill -0 "$wm" 2>/dev/null || { cat "$tmp/wm.log" >&2; failed "sway ended at start"; }
+    [ $SECONDS -lt $deadline ] || failed "sway did not take clients within 10 s"
+    sleep 0.05
+  done
+  export SWAYSOCK
+  sway_socket=$(ls "$runtime"/wayland-? | head -1)
+}
+
 # One measured start. The game's and the bare window's title banner turns its yellow (255, 255, 128) at
 # (421, 11) of the window; Solo draws its grid's black left edge at (24, 265), below the menu bar whatever
 # its font. Under weston the window's client area lies 3, 30 inside the frame the toolkit draws, so the
@@ -138,7 +177,14 @@ measure() {
   local desktop=$1 locale=$2 program=$3 line
   local wayland=(-window "$output" 424 41)
   local client=(env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$wayland_socket")
+  local on_sway=("$sway_probe" 300 -- env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$sway_socket")
   case $desktop-$program in
+    # Under sway the game leaves the frame to sway; the Qt windows it is compared with are asked to leave
+    # it too, and "framed" is the game with the toolkit's own frame, as it started before.
+    sway-game) set -- "${on_sway[@]}" "$game" ;;
+    sway-plain) set -- "${on_sway[@]}" QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$bare" --plain ;;
+    sway-bare) set -- "${on_sway[@]}" QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$bare" ;;
+    sway-framed) set -- "${on_sway[@]}" QT_WAYLAND_DISABLE_WINDOWDECORATION=0 "$game" ;;
     weston-game) set -- "${wayland[@]}" ffff80 300 -- "${client[@]}" "$game" ;;
     weston-plain) set -- "${wayland[@]}" efefef 300 -- "${client[@]}" "$bare" --plain ;;
     weston-bare) set -- "${wayland[@]}" ffff80 300 -- "${client[@]}" "$bare" ;;
@@ -150,7 +196,8 @@ measure() {
     *-bare) set -- 421 11 ffff80 300 -- "$bare" ;;
     *-solo) set -- 24 265 000000 300 -- "$solo" "${solo_args[@]}" ;;
   esac
-  line=$(LANG=$locale LC_ALL=$locale "$probe" "$@" 2>"$tmp/probe.log") ||
+  [ "$desktop" = sway ] || set -- "$probe" "$@"
+  line=$(LANG=$locale LC_ALL=$locale "$@" 2>"$tmp/probe.log") ||
     { cat "$tmp/probe.log" >&2; failed "the $program could not be measured on $desktop under $locale"; }
   [[ $line =~ ^first_frame_ms=([0-9.]+)\ peak_rss_kib=([0-9]+)\ libcanberra=(yes|no)\ mesa_egl=(yes|no)$ ]] ||
     failed "the probe printed '$line'"
@@ -209,12 +256,17 @@ peak_of() { awk '{ if ($2 > max) max = $2 } END { print max }' "$tmp/$1"; }
 
 echo "runs: $runs of each program per locale and desktop after one turn not counted, taking turns" \
   "(on X11 game, bare Qt window, Solo; on weston game, plain Qt window, bare Qt window, game without" \
-  "a client buffer integration)"
+  "a client buffer integration; on sway game, plain and bare Qt windows without the toolkit's frame," \
+  "game with the toolkit's frame)"
 echo "game: $game"
 echo "machine: $(nproc) cores; load before: $(uptime | sed 's/.*load average: //')"
 for desktop in $desktops; do
   start_desktop "$desktop"
-  if [ "$desktop" = weston ]; then programs=(game plain bare unframed); else programs=(game bare solo); fi
+  case $desktop in
+    weston) programs=(game plain bare unframed) ;;
+    sway) programs=(game plain bare framed) ;;
+    *) programs=(game bare solo) ;;
+  esac
   for locale in $locales; do
     for program in "${programs[@]}"; do : >"$tmp/$program"; done
     # One turn that is not counted: the first GTK program on a display probes GLX for its visuals and
@@ -241,6 +293,8 @@ for desktop in $desktops; do
     echo
     if [ "$desktop" = weston ]; then
       echo "## weston on Xvfb, Wayland, $locale (load $load_before before, $load_after after; $cpu)"
+    elif [ "$desktop" = sway ]; then
+      echo "## sway headless, Wayland, $locale (load $load_before before, $load_after after; $cpu)"
     else
       echo "## $desktop Xvfb, $locale (load $load_before before, $load_after after; $cpu)"
     fi
@@ -256,10 +310,14 @@ for desktop in $desktops; do
     done
     # Each turn's ratio, then their median: a slow spell of the machine weighs on both sides of a ratio.
     echo
-    if [ "$desktop" = weston ]; then
-      ratio_line game plain "game / plain Qt window" 1.3
+    if [ "$desktop" = weston ] || [ "$desktop" = sway ]; then
+      ratio_line game plain "game / plain Qt window" "$([ "$desktop" = weston ] && echo 1.3 || echo -)"
       ratio_line game bare "game / bare Qt window" -
-      ratio_line unframed plain "unframed game / plain Qt window" -
+      if [ "$desktop" = weston ]; then
+        ratio_line unframed plain "unframed game / plain Qt window" -
+      else
+        ratio_line framed plain "game with the toolkit's frame / plain Qt window" -
+      fi
       x11_peak=$(cat "$tmp/x11-peak-$locale" 2>/dev/null || true)
       if [ -n "$x11_peak" ]; then
         awk -v p="$(peak_of game)" -v x="$x11_peak" 'BEGIN {

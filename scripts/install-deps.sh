@@ -20,6 +20,7 @@ packages=(
   fonts-ipafont-gothic qt6-wayland libcanberra0 libcanberra-pulse sound-theme-freedesktop
   libglib2.0-dev  # gio: the desktop's sound settings, through GSettings and the desktop portal
   libicu-dev  # ICU: which pasted characters around a number do not show
+  libwayland-dev  # whether a Wayland compositor draws the window's frame, asked before the toolkit starts
   # the plain games icon that the game's icon name in the hicolor theme links to
   adwaita-icon-theme
   # The toolkit's own Japanese, for the text boxes' context menu
@@ -44,6 +45,8 @@ if [ "$mode" = test ]; then
     qt6-gtk-platformtheme
     # More window managers for the desktops, and Xorg's dummy driver, whose screen xrandr can resize.
     icewm xfwm4 xfconf xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+    # A Wayland compositor that draws the frames of its windows itself, run headless.
+    sway
   )
 fi
 

@@ -1,7 +1,6 @@
 #include "app/window/CaptionLabel.h"
 
 #include <cmath>
-#include <limits>
 
 #include <QFontInfo>
 #include <QGlyphRun>
@@ -19,15 +18,14 @@ namespace {
 // baseline lies this far below the top of each.
 constexpr double DesignAscent = 0.859375;
 
-// Lays the text out one line per em from the top, each line on the design's baseline, for as long as the
-// top of the next line lies above `bottom`.
-void layOut(QTextLayout& layout, const QTextOption& option, int width, int bottom) {
+// Lays the whole text out one line per em from the top, each line on the design's baseline.
+void layOut(QTextLayout& layout, const QTextOption& option, int width) {
     const QFont& face = layout.font();
     const int em = face.pixelSize() > 0 ? face.pixelSize() : QFontInfo(face).pixelSize();
     const double baseline = std::round(em * DesignAscent);
     layout.setTextOption(option);
     layout.beginLayout();
-    for (int top = 0; top < bottom; top += em) {
+    for (int top = 0;; top += em) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) {
             break;
@@ -104,28 +102,49 @@ QRegion CaptionLabel::shownPart() const {
 }
 
 QFont CaptionLabel::drawingFont() const {
+    return fitted().drawing;
+}
+
+// Each candidate font lays the whole caption out, every line down to the last, since a line below the
+// bottom edge is a line cut off; a caption that fits as it is takes one layout and no search.
+const CaptionLabel::Fitted& CaptionLabel::fitted() const {
     const QRegion shown = shownPart();
-    if (!fitted_ || fitted_->text != text() || fitted_->font != font() || fitted_->size != size() ||
-        fitted_->shown != shown) {
-        const QTextOption option = optionOf(*this);
-        const auto whole = [&](const QFont& candidate) {
-            QTextLayout layout(text(), candidate, const_cast<CaptionLabel*>(this));
-            layOut(layout, option, width(), std::numeric_limits<int>::max());
-            return inkLiesWithin(layout, shown);
-        };
-        fitted_ = Fitted{text(), font(), size(), shown, condensedToFit(font(), whole)};
+    if (fitted_ && fitted_->text == text() && fitted_->font == font() && fitted_->size == size() &&
+        fitted_->shown == shown) {
+        return *fitted_;
     }
-    return fitted_->drawing;
+    const QTextOption option = optionOf(*this);
+    std::shared_ptr<const QTextLayout> lastWhole;
+    const auto whole = [&](const QFont& candidate) {
+        auto layout = std::make_shared<QTextLayout>(text(), candidate, const_cast<CaptionLabel*>(this));
+        layOut(*layout, option, width());
+        if (!inkLiesWithin(*layout, shown)) {
+            return false;
+        }
+        lastWhole = std::move(layout);
+        return true;
+    };
+    QFont drawing = font();
+    if (!whole(drawing)) {
+        drawing = condensedToFit(drawing, whole);
+    }
+    std::shared_ptr<const QTextLayout> layout = lastWhole;
+    if (layout == nullptr || layout->font() != drawing) {
+        // Cut off even at the narrowest, or found by a search whose last whole layout was a narrower one.
+        auto drawn = std::make_shared<QTextLayout>(text(), drawing, const_cast<CaptionLabel*>(this));
+        layOut(*drawn, option, width());
+        layout = std::move(drawn);
+    }
+    fitted_ = Fitted{text(), font(), size(), shown, drawing, std::move(layout)};
+    return *fitted_;
 }
 
 void CaptionLabel::paintEvent(QPaintEvent* /*event*/) {
-    QTextLayout layout(text(), drawingFont(), this);
-    // Lines below the bottom edge would be cut off anyway; one partly shown line is drawn and clipped.
-    layOut(layout, optionOf(*this), width(), height());
-
+    // Lines below the bottom edge are clipped away with the rest of what lies outside the label.
+    const Fitted& caption = fitted();
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    layout.draw(&painter, QPointF(0, 0));
+    caption.layout->draw(&painter, QPointF(0, 0));
 }
 
 }  // namespace ayatile::app

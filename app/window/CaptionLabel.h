@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QLabel>
 #include <QRegion>
+#include <QTextLayout>
 
 namespace ayatile::app {
 
@@ -28,14 +30,17 @@ class CaptionLabel : public QLabel {
   private:
     QRegion shownPart() const;
 
-    // The drawing font as last found, with what it was found for.
+    // The drawing font as last found, with what it was found for, and the caption laid out in it: the
+    // layout that showed it fits is the one drawn.
     struct Fitted {
         QString text;
         QFont font;
         QSize size;
         QRegion shown;
         QFont drawing;
+        std::shared_ptr<const QTextLayout> layout;
     };
+    const Fitted& fitted() const;
     mutable std::optional<Fitted> fitted_;
 };
 

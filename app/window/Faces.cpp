@@ -1,7 +1,11 @@
 #include "app/window/Faces.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QStringList>
+
+#include "app/desktop/InstalledFamilies.h"
 
 namespace ayatile::app {
 
@@ -15,18 +19,28 @@ const char16_t* const PreferredGothics[] = {
     u"Source Han Sans JP", u"Noto Sans JP", u"VL PGothic", u"TakaoPGothic", u"Droid Sans Japanese",
 };
 
+// Whether a face goes by `name`: by the toolkit's list, else by any of the names fontconfig lists it by.
+bool installedUnder(const QString& name, const QStringList& listed, const QList<QStringList>& installed) {
+    return listed.contains(name, Qt::CaseInsensitive) ||
+           std::any_of(installed.begin(), installed.end(),
+                       [&](const QStringList& names) { return names.contains(name, Qt::CaseInsensitive); });
+}
+
 }  // namespace
 
 const QStringList& gothicFamilies() {
     static const QStringList families = [] {
         // The first installed face is the one every caption is drawn in; whatever it lacks, fontconfig's
-        // own stand-ins draw. A face is first sought in the list of installed families, which is one look;
-        // only a face that the list does not name under this spelling is asked for by name, since each
-        // such question runs fontconfig's substitution rules.
-        const QStringList installed = QFontDatabase::families();
+        // own stand-ins draw. The faces are sought by all their names among those installed, which is
+        // one look at each list: asking the toolkit for a face by a name it does not list runs
+        // fontconfig's substitution rules, for every face that is not installed too.
+        const QStringList listed = QFontDatabase::families();
+        const QList<QStringList> installed = installedFamilyNames();
         for (const char16_t* name : PreferredGothics) {
             const QString family = QString::fromUtf16(name);
-            if (installed.contains(family) || QFontDatabase::hasFamily(family)) {
+            // Without fontconfig's own list, the toolkit is asked for the face by name.
+            if (installed.isEmpty() ? QFontDatabase::hasFamily(family)
+                                    : installedUnder(family, listed, installed)) {
                 return QStringList{family};
             }
         }

@@ -1,7 +1,7 @@
 // Starts a program and reports how long it takes until its first frame is on the screen, how much memory
 // it peaked at by then, and whether it has loaded the sound library and Mesa's EGL driver.
 //
-//   first_frame [-window WINDOW_ID] X Y RRGGBB SETTLE_MS -- PROGRAM [ARGS...]
+//   first_frame [-callgrind] [-window WINDOW_ID] X Y RRGGBB SETTLE_MS -- PROGRAM [ARGS...]
 //
 // The program's window is its viewable top-level window whose _NET_WM_PID is the program's process,
 // wherever a window manager put it; or, with -window, the given X window, such as the output window of a
@@ -14,6 +14,11 @@
 // "first_frame_ms=<ms> peak_rss_kib=<KiB> libcanberra=<yes|no> mesa_egl=<yes|no>" and exits with 0; a
 // program that does not draw the frame within 20 seconds, exits early or cannot be measured gives a
 // message on stderr and exit status 1.
+//
+// With -callgrind the program is one run under valgrind's callgrind (PROGRAM is valgrind, which runs its
+// client in the same process): the moment the frame is seen, `callgrind_control --dump` has callgrind write
+// what it has counted so far, so that the dump holds the instructions from exec to the first frame and
+// none of what the program does after it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -132,13 +137,39 @@ bool parseInt(const char* text, long low, long high, long& value) {
 }
 
 int usage() {
-    std::fputs("usage: first_frame [-window WINDOW_ID] X Y RRGGBB SETTLE_MS -- PROGRAM [ARGS...]\n", stderr);
+    std::fputs(
+        "usage: first_frame [-callgrind] [-window WINDOW_ID] X Y RRGGBB SETTLE_MS -- PROGRAM [ARGS...]\n",
+        stderr);
     return 2;
+}
+
+// Has callgrind in process `pid` write its counts so far; waits until it has.
+bool dumpCallgrind(pid_t pid) {
+    const pid_t control = fork();
+    if (control < 0) {
+        return false;
+    }
+    if (control == 0) {
+        const std::string target = std::to_string(pid);
+        execlp("callgrind_control", "callgrind_control", "--dump=first-frame", target.c_str(),
+               static_cast<char*>(nullptr));
+        std::perror("first_frame: callgrind_control");
+        _exit(127);
+    }
+    int status = 0;
+    return waitpid(control, &status, 0) == control && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool callgrind = false;
+    if (argc > 1 && std::string_view(argv[1]) == "-callgrind") {
+        callgrind = true;
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     Window given = None;
     if (argc > 2 && std::string_view(argv[1]) == "-window") {
         char* idEnd = nullptr;
@@ -213,6 +244,7 @@ int main(int argc, char** argv) {
         }
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const bool dumped = !drawn || !callgrind || dumpCallgrind(child);
     if (drawn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     }
@@ -233,6 +265,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first_frame: %s drew no %06lx pixel at %ld, %ld of %s within 20 s\n", argv[6],
                      wanted, x, y,
                      window == None ? "a window (none with its _NET_WM_PID was found)" : "its window");
+        return 1;
+    }
+    if (!dumped) {
+        std::fprintf(stderr, "first_frame: callgrind in %s did not dump its counts at the first frame\n",
+                     argv[6]);
         return 1;
     }
     if (!peak || !canberra || !mesa) {
