@@ -31,7 +31,9 @@ if [ "$mode" = test ]; then
     git libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
     valgrind python3 locales fonts-noto-cjk fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils imagemagick openbox weston pulseaudio pulseaudio-utils sox
-    xwayland sway  # XWayland under weston and under sway: a miss there plays the theme's bell
+    # XWayland under weston and under sway (a miss there plays the theme's bell); sway is also a Wayland
+    # compositor that draws the frames of its windows itself, run headless.
+    xwayland sway
     desktop-file-utils appstream
     debhelper dpkg-dev lintian debootstrap
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
@@ -45,8 +47,6 @@ if [ "$mode" = test ]; then
     qt6-gtk-platformtheme
     # More window managers for the desktops, and Xorg's dummy driver, whose screen xrandr can resize.
     icewm xfwm4 xfconf xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-    # A Wayland compositor that draws the frames of its windows itself, run headless.
-    sway
   )
 fi
 
