@@ -14,8 +14,8 @@ import tempfile
 import threading
 import time
 
-from ayatile_e2e import TIMEOUT, Failure, cell, check, end_process, require_tools, wait_until
-from wayland_session import box_pixels
+from ayatile_e2e import TIMEOUT, BellCounter, Failure, cell, check, end_process, require_tools, wait_until
+from wayland_session import box_pixels, loaded
 
 THEME_BELL = "/usr/share/sounds/freedesktop/stereo/bell.oga"
 RATE, CHANNELS = 44100, 2
@@ -357,3 +357,28 @@ class Misses:
                                   f"the miss count to count miss {self.count}")
         self.shown = box_pixels("Text2", shot)
         return time.monotonic()
+
+
+def check_misses_heard_as_bell(game, display, server, record, givens, bell, where):
+    """Sets the problem `givens` belongs to in `game`, an X client of a compositor's XWayland on
+    `display`, and makes two misses: each is heard once as the theme's `bell` and as one stream of the
+    server's, and the XWayland rings no bell of its own, which no compositor would turn into sound."""
+    bells = BellCounter(display)
+    streams = StreamCounter(server)
+    try:
+        game.click("Command1")
+        game.wait_for(lambda s: game.has_ink("Text2", s), "the set to show the miss count")
+        misses = Misses(game, givens)
+        check(not loaded(game.process.pid, SOUND_LIBRARY), f"{SOUND_LIBRARY} is loaded before the first miss")
+        for n in (1, 2):
+            what = f"miss {n} {where}"
+            with record(what) as heard:
+                misses.miss()
+            check_one_sound(heard[0], bell, what)
+        server.wait_idle(f"after the misses {where}")
+        check(streams.count() == 2, f"two misses {where} played {streams.count()} sounds")
+        bells.expect(0, f"two misses {where}")
+    finally:
+        streams.close()
+        bells.close()
+

@@ -12,10 +12,9 @@ import sys
 import tempfile
 
 import wayland_session
-from ayatile_e2e import TIMEOUT, WINDOW_SIZE, BellCounter, check, sanitizer_options_for_xcb, wait_until
-from sound_probe import (SOUND_LIBRARY, Misses, Recorder, StreamCounter, check_one_sound, require_sound_tools,
-                         sound_server)
-from wayland_session import WaylandGame, WaylandScenario, loaded, require_bank_tool
+from ayatile_e2e import TIMEOUT, WINDOW_SIZE, check, sanitizer_options_for_xcb, wait_until
+from sound_probe import Recorder, check_misses_heard_as_bell, require_sound_tools, sound_server
+from wayland_session import WaylandGame, WaylandScenario, require_bank_tool
 
 PROBLEM = 1
 XWAYLAND = "/usr/bin/Xwayland"
@@ -74,24 +73,9 @@ def through_xwayland(scenario):
         game = XWaylandGame(scenario.screen, scenario.executable, scenario.tmp, scenario.wayland_env,
                             scenario.offset, display, server.client_env)
         scenario.games.append(game)
-        bells = BellCounter(display)
-        streams = StreamCounter(server)
         try:
-            game.click("Command1")
-            game.wait_for(lambda s: game.has_ink("Text2", s), "the set to show the miss count")
-            misses = Misses(game, givens)
-            check(not loaded(game.process.pid, SOUND_LIBRARY), f"{SOUND_LIBRARY} is loaded before the first miss")
-            for n in (1, 2):
-                what = f"miss {n} through XWayland"
-                with record(what) as heard:
-                    misses.miss()
-                check_one_sound(heard[0], bell, what)
-            server.wait_idle("after the misses through XWayland")
-            check(streams.count() == 2, f"two misses through XWayland played {streams.count()} sounds")
-            bells.expect(0, "two misses through XWayland")
+            check_misses_heard_as_bell(game, display, server, record, givens, bell, "through XWayland")
         finally:
-            streams.close()
-            bells.close()
             game.close()
 
 

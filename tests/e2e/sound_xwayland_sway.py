@@ -14,10 +14,9 @@ import subprocess
 import sys
 import tempfile
 
-from ayatile_e2e import BellCounter, Failure, Game, Scenario, Shot, check, wait_until
-from sound_probe import (SOUND_LIBRARY, Misses, Recorder, StreamCounter, check_one_sound, require_sound_tools,
-                         sound_server)
-from wayland_session import loaded, require_bank_tool
+from ayatile_e2e import Failure, Game, Scenario, Shot, wait_until
+from sound_probe import Recorder, check_misses_heard_as_bell, require_sound_tools, sound_server
+from wayland_session import require_bank_tool
 
 PROBLEM = 1
 NOBODY = 65534  # whom sway runs as when the test runs as root
@@ -107,24 +106,7 @@ def through_sway(scenario):
 
         game = XWaylandWindowGame(screen, scenario.executable, scenario.tmp, server.client_env)
         scenario.games.append(game)
-        bells = BellCounter(screen.display)
-        streams = StreamCounter(server)
-        try:
-            game.click("Command1")
-            game.wait_for(lambda s: game.has_ink("Text2", s), "the set to show the miss count")
-            misses = Misses(game, givens)
-            check(not loaded(game.process.pid, SOUND_LIBRARY), f"{SOUND_LIBRARY} is loaded before the first miss")
-            for n in (1, 2):
-                what = f"miss {n} through sway's XWayland"
-                with record(what) as heard:
-                    misses.miss()
-                check_one_sound(heard[0], bell, what)
-            server.wait_idle("after the misses through sway's XWayland")
-            check(streams.count() == 2, f"two misses through sway's XWayland played {streams.count()} sounds")
-            bells.expect(0, "two misses through sway's XWayland")
-        finally:
-            streams.close()
-            bells.close()
+        check_misses_heard_as_bell(game, screen.display, server, record, givens, bell, "through sway's XWayland")
 
 
 if __name__ == "__main__":
