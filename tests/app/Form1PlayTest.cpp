@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <string>
 
 #include "palette/ColourWords.h"
 #include "palette/SeasonPalettes.h"
@@ -262,10 +263,10 @@ class Form1PlayTest : public QObject {
     void seasonButtonsRecolourThePaletteRow_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("season");
-        QTest::newRow("春") << 5 << int(ayatile::Season::Spring);
-        QTest::newRow("夏") << 6 << int(ayatile::Season::Summer);
-        QTest::newRow("秋") << 7 << int(ayatile::Season::Autumn);
-        QTest::newRow("冬") << 8 << int(ayatile::Season::Winter);
+        // Every season of the table, so that one added there is shown through its own button here too.
+        for (const ayatile::SeasonFacts& row : ayatile::Seasons) {
+            QTest::newRow(std::string(row.key).c_str()) << row.button << int(row.season);
+        }
     }
 
     void seasonButtonsRecolourThePaletteRow() {
