@@ -61,8 +61,10 @@ bool bind(void* library, const char* name, Function& function) {
 std::optional<Gio> openGio() {
     void* library = dlopen(GioLibrary, RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
-        std::fprintf(stderr, "ayatile: the desktop's sound settings cannot be read: %s is not installed "
-                             "(install libglib2.0-0)\n", GioLibrary);
+        std::fprintf(stderr,
+                     "ayatile: the desktop's sound settings cannot be read: %s is not installed "
+                     "(install libglib2.0-0)\n",
+                     GioLibrary);
         return std::nullopt;
     }
     Gio gio;
@@ -89,8 +91,10 @@ std::optional<Gio> openGio() {
         bind(library, "g_variant_get_boolean", gio.variantGetBoolean) &&
         bind(library, "g_variant_get_string", gio.variantGetString);
     if (!complete) {
-        std::fprintf(stderr, "ayatile: the desktop's sound settings cannot be read: %s lacks its functions "
-                             "(reinstall libglib2.0-0)\n", GioLibrary);
+        std::fprintf(stderr,
+                     "ayatile: the desktop's sound settings cannot be read: %s lacks its functions "
+                     "(reinstall libglib2.0-0)\n",
+                     GioLibrary);
         dlclose(library);
         return std::nullopt;
     }
@@ -130,7 +134,7 @@ struct SoundSettings::Sources {
     bool noBus = false;  // a session without a bus at the first miss does not get one later
 };
 
-SoundSettings::SoundSettings() : sources_(nullptr) {
+SoundSettings::SoundSettings() {
     std::optional<Gio> gio = openGio();
     if (!gio) {
         return;
@@ -253,7 +257,7 @@ SoundWish SoundSettings::read() {
 
 struct SoundSettings::Sources {};
 
-SoundSettings::SoundSettings() : sources_(nullptr) {}
+SoundSettings::SoundSettings() = default;
 SoundSettings::~SoundSettings() = default;
 
 SoundWish SoundSettings::read() {

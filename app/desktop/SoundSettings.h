@@ -26,7 +26,7 @@ class SoundSettings {
 
   private:
     struct Sources;
-    [[maybe_unused]] Sources* sources_;  // none where the game is built without gio
+    [[maybe_unused]] Sources* sources_ = nullptr;  // none where GIO is not there
 };
 
 }  // namespace ayatile::app

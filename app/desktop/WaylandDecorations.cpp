@@ -91,7 +91,8 @@ std::optional<Wayland> openWayland() {
 
 // A new object of `interface` made by a request of the display, as wl_display_sync and
 // wl_display_get_registry make theirs.
-wl_proxy* displayRequest(const Wayland& api, wl_display* display, uint32_t request, const wl_interface* interface) {
+wl_proxy* displayRequest(const Wayland& api, wl_display* display, uint32_t request,
+                         const wl_interface* interface) {
     auto* proxy = reinterpret_cast<wl_proxy*>(display);
     return api.marshalFlags(proxy, request, interface, api.version(proxy), 0, nullptr);
 }
@@ -130,8 +131,8 @@ const CallbackListener doneListener = {onDone};
 template <typename Listener>
 int listenTo(const Wayland& api, wl_proxy* proxy, const Listener& listener, Answer& answer) {
     // The library reads the listener as an array of functions, which is what the generated wrappers pass.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,cppcoreguidelines-pro-type-const-cast)
-    return api.addListener(proxy, reinterpret_cast<void (**)(void)>(const_cast<Listener*>(&listener)), &answer);
+    return api.addListener(proxy, reinterpret_cast<void (**)(void)>(const_cast<Listener*>(&listener)),
+                           &answer);
 }
 
 // Reads and dispatches the display's events until `answer` is done, never waiting past `deadline`: a
@@ -213,8 +214,8 @@ bool compositorOffersDecorations(std::chrono::milliseconds limit) {
     }
     Answer answer;
     wl_proxy* registry = displayRequest(api, display, DisplayGetRegistry, api.registryInterface);
-    wl_proxy* done = registry != nullptr ? displayRequest(api, display, DisplaySync, api.callbackInterface)
-                                         : nullptr;
+    wl_proxy* done =
+        registry != nullptr ? displayRequest(api, display, DisplaySync, api.callbackInterface) : nullptr;
     bool answered = false;
     if (done != nullptr) {
         listenTo(api, registry, registryListener, answer);
