@@ -16,8 +16,7 @@ inline constexpr const char* applicationVersion = project::Version;
 // The desktop entry's id: Wayland compositors and task bars tie the window to its entry by it.
 inline constexpr const char* desktopFileName = project::AppId;
 // The icon the desktop entry shows (its Icon key) goes by the entry's id: once installed, that name is the
-// plain games icon of the desktop's theme. A game run from its build folder takes that icon by its own name.
+// plain games icon of the desktop's theme.
 inline constexpr const char* iconName = project::AppId;
-inline constexpr const char* plainIconName = "applications-games";
 
 }  // namespace ayatile::app

@@ -1,9 +1,12 @@
 #include "app/desktop/SoundSettings.h"
 
 #ifdef AYATILE_HAVE_GIO
+#include <dlfcn.h>
 #include <gio/gio.h>
 
+#include <cstdio>
 #include <initializer_list>
+#include <optional>
 #endif
 
 namespace ayatile::app {
@@ -15,47 +18,148 @@ namespace {
 constexpr const char* SoundSchema = "org.gnome.desktop.sound";
 constexpr const char* BellSchema = "org.gnome.desktop.wm.preferences";
 constexpr int PortalTimeoutMs = 500;  // a portal that takes longer is taken for absent: the sound goes on
+constexpr const char* GioLibrary = "libgio-2.0.so.0";
+
+// GIO and the libraries it brings are opened by hand with the sound settings, on the sound thread: linked
+// into the program they would be loaded and relocated at every start, before the first frame, for a game
+// that may never miss. Their headers give only the types.
+struct Gio {
+    GMainContext* (*mainContextNew)() = nullptr;
+    void (*mainContextPushThreadDefault)(GMainContext*) = nullptr;
+    void (*mainContextPopThreadDefault)(GMainContext*) = nullptr;
+    void (*mainContextUnref)(GMainContext*) = nullptr;
+    gboolean (*mainContextIteration)(GMainContext*, gboolean) = nullptr;
+    GSettingsSchemaSource* (*schemaSourceGetDefault)() = nullptr;
+    GSettingsSchema* (*schemaSourceLookup)(GSettingsSchemaSource*, const gchar*, gboolean) = nullptr;
+    gboolean (*schemaHasKey)(GSettingsSchema*, const gchar*) = nullptr;
+    void (*schemaUnref)(GSettingsSchema*) = nullptr;
+    GSettings* (*settingsNewFull)(GSettingsSchema*, GSettingsBackend*, const gchar*) = nullptr;
+    gboolean (*settingsGetBoolean)(GSettings*, const gchar*) = nullptr;
+    gchar* (*settingsGetString)(GSettings*, const gchar*) = nullptr;
+    void (*objectUnref)(gpointer) = nullptr;
+    void (*free)(gpointer) = nullptr;
+    GDBusConnection* (*busGetSync)(GBusType, GCancellable*, GError**) = nullptr;
+    GVariant* (*connectionCallSync)(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                                    GVariant*, const GVariantType*, GDBusCallFlags, gint, GCancellable*,
+                                    GError**) = nullptr;
+    GVariant* (*variantNew)(const gchar*, ...) = nullptr;
+    GVariant* (*variantGetChildValue)(GVariant*, gsize) = nullptr;
+    GVariant* (*variantLookupValue)(GVariant*, const gchar*, const GVariantType*) = nullptr;
+    void (*variantUnref)(GVariant*) = nullptr;
+    gboolean (*variantGetBoolean)(GVariant*) = nullptr;
+    const gchar* (*variantGetString)(GVariant*, gsize*) = nullptr;
+};
+
+template <typename Function>
+bool bind(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// GIO's functions, or nullopt where the library or one of them is missing: the settings are then the
+// defaults, and every miss sounds.
+std::optional<Gio> openGio() {
+    void* library = dlopen(GioLibrary, RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) {
+        std::fprintf(stderr,
+                     "ayatile: the desktop's sound settings cannot be read: %s is not installed "
+                     "(install libglib2.0-0)\n",
+                     GioLibrary);
+        return std::nullopt;
+    }
+    Gio gio;
+    const bool complete =
+        bind(library, "g_main_context_new", gio.mainContextNew) &&
+        bind(library, "g_main_context_push_thread_default", gio.mainContextPushThreadDefault) &&
+        bind(library, "g_main_context_pop_thread_default", gio.mainContextPopThreadDefault) &&
+        bind(library, "g_main_context_unref", gio.mainContextUnref) &&
+        bind(library, "g_main_context_iteration", gio.mainContextIteration) &&
+        bind(library, "g_settings_schema_source_get_default", gio.schemaSourceGetDefault) &&
+        bind(library, "g_settings_schema_source_lookup", gio.schemaSourceLookup) &&
+        bind(library, "g_settings_schema_has_key", gio.schemaHasKey) &&
+        bind(library, "g_settings_schema_unref", gio.schemaUnref) &&
+        bind(library, "g_settings_new_full", gio.settingsNewFull) &&
+        bind(library, "g_settings_get_boolean", gio.settingsGetBoolean) &&
+        bind(library, "g_settings_get_string", gio.settingsGetString) &&
+        bind(library, "g_object_unref", gio.objectUnref) && bind(library, "g_free", gio.free) &&
+        bind(library, "g_bus_get_sync", gio.busGetSync) &&
+        bind(library, "g_dbus_connection_call_sync", gio.connectionCallSync) &&
+        bind(library, "g_variant_new", gio.variantNew) &&
+        bind(library, "g_variant_get_child_value", gio.variantGetChildValue) &&
+        bind(library, "g_variant_lookup_value", gio.variantLookupValue) &&
+        bind(library, "g_variant_unref", gio.variantUnref) &&
+        bind(library, "g_variant_get_boolean", gio.variantGetBoolean) &&
+        bind(library, "g_variant_get_string", gio.variantGetString);
+    if (!complete) {
+        std::fprintf(stderr,
+                     "ayatile: the desktop's sound settings cannot be read: %s lacks its functions "
+                     "(reinstall libglib2.0-0)\n",
+                     GioLibrary);
+        dlclose(library);
+        return std::nullopt;
+    }
+    // Kept open for the life of the process: GIO's types, once registered, stay with it.
+    return gio;
+}
+
+// The variant types named by their strings, as GLib's own macros give them.
+const GVariantType* variantType(const char* text) {
+    return reinterpret_cast<const GVariantType*>(text);
+}
 
 // The settings of one schema, or null when the schema or the key is not installed (an unknown key would
 // abort in GSettings).
-GSettings* settingsWithKeys(const char* id, std::initializer_list<const char*> keys) {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    GSettingsSchema* schema = source != nullptr ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
+GSettings* settingsWithKeys(const Gio& gio, const char* id, std::initializer_list<const char*> keys) {
+    GSettingsSchemaSource* source = gio.schemaSourceGetDefault();
+    GSettingsSchema* schema = source != nullptr ? gio.schemaSourceLookup(source, id, TRUE) : nullptr;
     if (schema == nullptr) {
         return nullptr;
     }
     bool complete = true;
     for (const char* key : keys) {
-        complete = complete && g_settings_schema_has_key(schema, key);
+        complete = complete && gio.schemaHasKey(schema, key);
     }
-    GSettings* settings = complete ? g_settings_new_full(schema, nullptr, nullptr) : nullptr;
-    g_settings_schema_unref(schema);
+    GSettings* settings = complete ? gio.settingsNewFull(schema, nullptr, nullptr) : nullptr;
+    gio.schemaUnref(schema);
     return settings;
 }
 
 }  // namespace
 
 struct SoundSettings::Sources {
+    Gio gio;
     GMainContext* context = nullptr;  // where GSettings queues its change signals, drained before each read
     GSettings* sound = nullptr;
     GSettings* bell = nullptr;
     bool noBus = false;  // a session without a bus at the first miss does not get one later
 };
 
-SoundSettings::SoundSettings() : sources_(new Sources) {
+SoundSettings::SoundSettings() {
+    std::optional<Gio> gio = openGio();
+    if (!gio) {
+        return;
+    }
+    sources_ = new Sources{*gio};
     // GSettings delivers its signals to the thread-default context of the thread that made it; a context of
     // this thread's own keeps them off the window's main loop.
-    sources_->context = g_main_context_new();
-    g_main_context_push_thread_default(sources_->context);
-    sources_->sound = settingsWithKeys(SoundSchema, {"event-sounds", "theme-name"});
-    sources_->bell = settingsWithKeys(BellSchema, {"audible-bell"});
+    sources_->context = gio->mainContextNew();
+    gio->mainContextPushThreadDefault(sources_->context);
+    sources_->sound = settingsWithKeys(*gio, SoundSchema, {"event-sounds", "theme-name"});
+    sources_->bell = settingsWithKeys(*gio, BellSchema, {"audible-bell"});
 }
 
 SoundSettings::~SoundSettings() {
-    g_clear_object(&sources_->sound);
-    g_clear_object(&sources_->bell);
-    g_main_context_pop_thread_default(sources_->context);
-    g_main_context_unref(sources_->context);
+    if (sources_ == nullptr) {
+        return;
+    }
+    const Gio& gio = sources_->gio;
+    for (GSettings* settings : {sources_->sound, sources_->bell}) {
+        if (settings != nullptr) {
+            gio.objectUnref(settings);
+        }
+    }
+    gio.mainContextPopThreadDefault(sources_->context);
+    gio.mainContextUnref(sources_->context);
     delete sources_;
 }
 
@@ -63,81 +167,87 @@ namespace {
 
 // The keys of GNOME's two schemas as the desktop portal publishes them: {namespace: {key: value}}, or null
 // when no portal answers in time.
-GVariant* portalSettings(bool& noBus) {
-    GDBusConnection* bus = noBus ? nullptr : g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+GVariant* portalSettings(const Gio& gio, bool& noBus) {
+    GDBusConnection* bus = noBus ? nullptr : gio.busGetSync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (bus == nullptr) {
         noBus = true;
         return nullptr;
     }
     const char* namespaces[] = {SoundSchema, BellSchema, nullptr};
-    GVariant* reply = g_dbus_connection_call_sync(
+    GVariant* reply = gio.connectionCallSync(
         bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-        "org.freedesktop.portal.Settings", "ReadAll", g_variant_new("(^as)", namespaces),
-        G_VARIANT_TYPE("(a{sa{sv}})"), G_DBUS_CALL_FLAGS_NONE, PortalTimeoutMs, nullptr, nullptr);
-    g_object_unref(bus);
+        "org.freedesktop.portal.Settings", "ReadAll", gio.variantNew("(^as)", namespaces),
+        variantType("(a{sa{sv}})"), G_DBUS_CALL_FLAGS_NONE, PortalTimeoutMs, nullptr, nullptr);
+    gio.objectUnref(bus);
     return reply;
 }
 
 // A key the portal published, or null.
-GVariant* portalValue(GVariant* reply, const char* nameSpace, const char* key, const GVariantType* type) {
-    GVariant* all = g_variant_get_child_value(reply, 0);
-    GVariant* keys = g_variant_lookup_value(all, nameSpace, G_VARIANT_TYPE("a{sv}"));
-    g_variant_unref(all);
+GVariant* portalValue(const Gio& gio, GVariant* reply, const char* nameSpace, const char* key,
+                      const char* type) {
+    GVariant* all = gio.variantGetChildValue(reply, 0);
+    GVariant* keys = gio.variantLookupValue(all, nameSpace, variantType("a{sv}"));
+    gio.variantUnref(all);
     if (keys == nullptr) {
         return nullptr;
     }
-    GVariant* value = g_variant_lookup_value(keys, key, type);
-    g_variant_unref(keys);
+    GVariant* value = gio.variantLookupValue(keys, key, variantType(type));
+    gio.variantUnref(keys);
     return value;
 }
 
-bool portalBoolean(GVariant* reply, const char* nameSpace, const char* key, bool fallback) {
-    GVariant* value = portalValue(reply, nameSpace, key, G_VARIANT_TYPE_BOOLEAN);
+bool portalBoolean(const Gio& gio, GVariant* reply, const char* nameSpace, const char* key, bool fallback) {
+    GVariant* value = portalValue(gio, reply, nameSpace, key, "b");
     if (value == nullptr) {
         return fallback;
     }
-    const bool set = g_variant_get_boolean(value);
-    g_variant_unref(value);
+    const bool set = gio.variantGetBoolean(value);
+    gio.variantUnref(value);
     return set;
 }
 
-std::string portalString(GVariant* reply, const char* nameSpace, const char* key, std::string fallback) {
-    GVariant* value = portalValue(reply, nameSpace, key, G_VARIANT_TYPE_STRING);
+std::string portalString(const Gio& gio, GVariant* reply, const char* nameSpace, const char* key,
+                         std::string fallback) {
+    GVariant* value = portalValue(gio, reply, nameSpace, key, "s");
     if (value == nullptr) {
         return fallback;
     }
-    std::string text = g_variant_get_string(value, nullptr);
-    g_variant_unref(value);
+    std::string text = gio.variantGetString(value, nullptr);
+    gio.variantUnref(value);
     return text;
 }
 
 }  // namespace
 
 SoundWish SoundSettings::read() {
-    while (g_main_context_iteration(sources_->context, FALSE)) {
+    if (sources_ == nullptr) {
+        return {};
+    }
+    const Gio& gio = sources_->gio;
+    while (gio.mainContextIteration(sources_->context, FALSE)) {
     }
     bool eventSounds = true;
     bool audibleBell = true;
     std::string theme;
     if (sources_->sound != nullptr) {
-        eventSounds = g_settings_get_boolean(sources_->sound, "event-sounds");
-        gchar* name = g_settings_get_string(sources_->sound, "theme-name");
+        eventSounds = gio.settingsGetBoolean(sources_->sound, "event-sounds");
+        gchar* name = gio.settingsGetString(sources_->sound, "theme-name");
         theme = name;
-        g_free(name);
+        gio.free(name);
     }
     if (sources_->bell != nullptr) {
-        audibleBell = g_settings_get_boolean(sources_->bell, "audible-bell");
+        audibleBell = gio.settingsGetBoolean(sources_->bell, "audible-bell");
     }
     if (sources_->sound == nullptr || sources_->bell == nullptr) {
-        if (GVariant* reply = portalSettings(sources_->noBus)) {
+        if (GVariant* reply = portalSettings(gio, sources_->noBus)) {
             if (sources_->sound == nullptr) {
-                eventSounds = portalBoolean(reply, SoundSchema, "event-sounds", eventSounds);
-                theme = portalString(reply, SoundSchema, "theme-name", theme);
+                eventSounds = portalBoolean(gio, reply, SoundSchema, "event-sounds", eventSounds);
+                theme = portalString(gio, reply, SoundSchema, "theme-name", theme);
             }
             if (sources_->bell == nullptr) {
-                audibleBell = portalBoolean(reply, BellSchema, "audible-bell", audibleBell);
+                audibleBell = portalBoolean(gio, reply, BellSchema, "audible-bell", audibleBell);
             }
-            g_variant_unref(reply);
+            gio.variantUnref(reply);
         }
     }
     return {eventSounds && audibleBell, theme};
@@ -147,7 +257,7 @@ SoundWish SoundSettings::read() {
 
 struct SoundSettings::Sources {};
 
-SoundSettings::SoundSettings() : sources_(nullptr) {}
+SoundSettings::SoundSettings() = default;
 SoundSettings::~SoundSettings() = default;
 
 SoundWish SoundSettings::read() {

@@ -13,7 +13,8 @@ struct SoundWish {
 // The desktop's sound settings, read afresh for each miss so that a change counts from the next one.
 // GNOME's keys are read through GSettings where their schemas are installed, else through the desktop
 // portal's Settings interface, which publishes the same keys to sandboxed and non-GNOME sessions. Reading
-// may wait on D-Bus for a moment: use it on the sound thread only, never on the window's.
+// may wait on D-Bus for a moment: use it on the sound thread only, never on the window's. GIO is opened when
+// the settings are made; where it cannot be, every read gives the defaults.
 class SoundSettings {
   public:
     SoundSettings();
@@ -25,7 +26,7 @@ class SoundSettings {
 
   private:
     struct Sources;
-    [[maybe_unused]] Sources* sources_;  // none where the game is built without gio
+    [[maybe_unused]] Sources* sources_ = nullptr;  // none where GIO is not there
 };
 
 }  // namespace ayatile::app

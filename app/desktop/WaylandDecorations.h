@@ -26,8 +26,10 @@ bool waylandPlatformChosen(const EnvironmentLookup& variable);
 // Whether the player has already said how the toolkit frames its windows under Wayland.
 bool framePlayerChosen(const EnvironmentLookup& variable);
 
-// Asks the Wayland display named by the environment whether it offers the xdg decoration manager: one
-// round trip, waited for at most `limit`. False where it does not, cannot be reached or does not answer.
+// Asks the Wayland display named by WAYLAND_DISPLAY whether it offers the xdg decoration manager: one
+// round trip, waited for at most `limit`. False where it does not, cannot be reached or does not answer,
+// where no display is named, and where the game was handed a connection of its own (WAYLAND_SOCKET),
+// which only the toolkit may use.
 bool compositorOffersDecorations(std::chrono::milliseconds limit);
 
 }  // namespace ayatile::app

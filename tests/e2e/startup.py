@@ -13,8 +13,8 @@ import sys
 import tempfile
 import time
 
-from ayatile_e2e import (BLANK, SEASONS, SELECTED_AT_START, TITLE, WINDOW_PLACE, WINDOW_SIZE, Failure, Game,
-                         RunningClock, Scenario, cell, cell_rim_px, centre_px, check, check_palette_at_start,
+from ayatile_e2e import (BLANK, SEASONS, SELECTED_AT_START, TIMEOUT, TITLE, WINDOW_PLACE, WINDOW_SIZE, Failure,
+                         Game, RunningClock, Scenario, cell, cell_rim_px, centre_px, check, check_palette_at_start,
                          describe, desktop_entry, ink_rows, rect_px, status_line_px)
 
 # The toolkit's own options, each of which would change the window if the toolkit were handed it: mirrored
@@ -151,11 +151,18 @@ def theme_icon(name, share):
 
 
 def window_icons(game):
-    """The pictures of _NET_WM_ICON: {(width, height): RGBA bytes}, empty when the property is not set."""
-    out = game.screen.output("xprop", "-id", game.window, "-notype", "-f", "_NET_WM_ICON", "32c",
-                             "_NET_WM_ICON").decode()
-    if "=" not in out:
-        return {}
+    """The pictures of _NET_WM_ICON: {(width, height): RGBA bytes}. The game sets the property once its first
+    frame is drawn, so xprop watches the window for it (its -spy prints the property now and at each change)
+    and the first value it prints is taken; none within the timeout is a failure."""
+    spy = subprocess.Popen(["timeout", str(TIMEOUT), "stdbuf", "-oL", "xprop", "-id", game.window, "-notype", "-f",
+                            "_NET_WM_ICON", "32c", "-spy", "_NET_WM_ICON"], env=game.screen.env,
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        out = next((line.decode() for line in spy.stdout if b"=" in line), None)
+    finally:
+        spy.kill()
+        spy.wait()
+    check(out is not None, f"the window has no _NET_WM_ICON {TIMEOUT} s after it was shown")
     values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
     icons = {}
     while len(values) >= 2:

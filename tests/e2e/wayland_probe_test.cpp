@@ -1,5 +1,6 @@
 // Which environments make the game ask the Wayland display about frames, whose settings it leaves alone,
 // and a display that takes the connection but never answers.
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -90,6 +91,25 @@ TEST(WaylandDisplay, SilentDisplayIsGivenUp) {
     unlink(path.c_str());
     rmdir(folder);
     unsetenv("WAYLAND_DISPLAY");
+}
+
+// A connection handed to the game by its parent is left to the toolkit: the client library would take the
+// socket from WAYLAND_SOCKET, and close it when the question is done, leaving the toolkit none.
+TEST(WaylandDisplay, HandedConnectionIsLeftToTheToolkit) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    ASSERT_EQ(setenv("WAYLAND_SOCKET", std::to_string(ends[0]).c_str(), 1), 0);
+    ASSERT_EQ(setenv("WAYLAND_DISPLAY", "wayland-0", 1), 0);
+
+    EXPECT_FALSE(compositorOffersDecorations(std::chrono::milliseconds(200)));
+    EXPECT_NE(fcntl(ends[0], F_GETFD), -1) << "the handed socket was closed";
+    const char* left = std::getenv("WAYLAND_SOCKET");
+    EXPECT_TRUE(left != nullptr && std::to_string(ends[0]) == left) << "WAYLAND_SOCKET was taken";
+
+    unsetenv("WAYLAND_SOCKET");
+    unsetenv("WAYLAND_DISPLAY");
+    close(ends[0]);
+    close(ends[1]);
 }
 
 }  // namespace
