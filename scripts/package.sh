@@ -5,7 +5,7 @@
 # before the binary one. The build runs in a temporary copy of the tree, so uncommitted work is packaged,
 # nothing is written beside the tree and the source package never holds .git or a build folder: in a git
 # checkout the copy is the tracked files and the untracked ones git does not ignore; in a tree without git
-# (an unpacked source package) it is every file but the build folders. The version is debian/changelog's.
+# (an unpacked source package) it is every file but the build folders and packages. The version is debian/changelog's.
 # Missing build tools are installed with apt-get (through sudo when not root). Prints the path of the .deb
 # last.
 set -euo pipefail
@@ -74,7 +74,7 @@ list_files() {
       done)
   else
     (cd "$root" && find . \( -path ./.git -o -path './build*' -o -path ./.cache -o -name __pycache__ \) -prune \
-      -o \( -type f -o -type l \) -printf '%P\0')
+      -o -name '*.deb' -o -name '*.ddeb' -o \( -type f -o -type l \) -printf '%P\0')
   fi
 }
 list_files | tar -C "$root" --null --no-recursion -T - -cf - | tar -C "$src" -xf -
