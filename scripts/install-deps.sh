@@ -33,6 +33,7 @@ if [ "$mode" = test ]; then
     desktop-file-utils appstream
     build-essential debhelper dpkg-dev lintian debootstrap  # the package's build and its checks
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
+    qt6-base-private-dev  # the offscreen platform's configuration, which the window fitting test reshapes screens by
     libglib2.0-bin dconf-gsettings-backend dconf-service gsettings-desktop-schemas  # the sound settings' store
     python3-dbusmock  # a desktop portal's Settings interface, mocked on a private session bus
     # the package's install, remove and purge check, and the manual page rendered in every locale
