@@ -19,7 +19,7 @@ Board BankProblem(int number) {
 // Counting to two on the bank's 22-given problems (34, 71, 74, 79), the work the check does per problem.
 void BM_CountSolutions22Givens(benchmark::State& state) {
     const Board puzzle = BankProblem(static_cast<int>(state.range(0)));
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         benchmark::DoNotOptimize(CountSolutions(puzzle, 2));
     }
 }
@@ -36,7 +36,7 @@ BENCHMARK(BM_CountSolutions22Givens)
 void BM_CountSolutionsDeepSearch(benchmark::State& state) {
     const Board puzzle =
         *BoardFromText("800000000003600000070090200050007000000045700000100030001000068008500010090000400");
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         benchmark::DoNotOptimize(CountSolutions(puzzle, 2));
     }
 }
@@ -44,7 +44,7 @@ BENCHMARK(BM_CountSolutionsDeepSearch)->Unit(benchmark::kMicrosecond);
 
 void BM_GradeProblem(benchmark::State& state) {
     const Board puzzle = BankProblem(static_cast<int>(state.range(0)));
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         benchmark::DoNotOptimize(Grade(puzzle));
     }
 }
@@ -53,14 +53,14 @@ BENCHMARK(BM_GradeProblem)->Arg(1)->Arg(34)->Arg(85)->Unit(benchmark::kMicroseco
 void BM_CheckWholeBank(benchmark::State& state) {
     ProblemBank bank;
     FillProblemBank(bank);
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         benchmark::DoNotOptimize(CheckBank(bank));
     }
 }
 BENCHMARK(BM_CheckWholeBank)->Unit(benchmark::kMillisecond);
 
 void BM_GenerateWholeBank(benchmark::State& state) {
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         benchmark::DoNotOptimize(GenerateBank(static_cast<std::uint64_t>(state.range(0))));
     }
 }

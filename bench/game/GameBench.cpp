@@ -84,7 +84,7 @@ std::unique_ptr<Form1> shownForm() {
 
 void SetProblem_Model(benchmark::State& state) {
     Game game = setGame();
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         ayatile::Command1_Click(game);
         benchmark::DoNotOptimize(game.controls);
     }
@@ -95,7 +95,7 @@ BENCHMARK(SetProblem_Model);
 void SetProblem_Window(benchmark::State& state) {
     auto form = shownForm();
     QWidget* button = form->control(ayatile::app::Command(1));
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         state.PauseTiming();
         // Start from a board that differs everywhere, as a set after the answers were shown does.
         ayatile::Command2_Click(form->game());
@@ -111,7 +111,7 @@ BENCHMARK(SetProblem_Window)->Unit(benchmark::kMicrosecond);
 void SetProblem_WindowFullRepaint(benchmark::State& state) {
     auto form = shownForm();
     QWidget* button = form->control(ayatile::app::Command(1));
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         click(button);
         form->repaint();
     }
@@ -125,7 +125,7 @@ void JudgedClick_Model(benchmark::State& state) {
     ayatile::Picture2_MouseDown(game, move.box);
     ayatile::Picture2_Click(game, move.box);
     auto& cell = game.controls.Picture1.at(static_cast<std::size_t>(move.cell));
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         cell.backColour = BlankColour;
         ayatile::Picture1_Click(game, move.cell);
         benchmark::DoNotOptimize(game.BlankCount);
@@ -141,7 +141,7 @@ void JudgedClick_Window(benchmark::State& state) {
     QWidget* cellWidget = form->control(ayatile::app::Picture1(move.cell));
     auto& cell = form->game().controls.Picture1.at(static_cast<std::size_t>(move.cell));
     paintPending();
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         state.PauseTiming();
         cell.backColour = BlankColour;
         form->refresh();
@@ -155,7 +155,7 @@ BENCHMARK(JudgedClick_Window)->Unit(benchmark::kMicrosecond);
 
 void Tick_Model(benchmark::State& state) {
     Game game = setGame();
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         if (game.ElapsedSeconds >= 30000) {
             game.ElapsedSeconds = 0;  // stay clear of the clock's limit
         }
@@ -171,7 +171,7 @@ void Tick_Window(benchmark::State& state) {
     click(form->control(ayatile::app::Command(1)));
     auto* timer = form->findChild<QTimer*>(QStringLiteral("Timer1"));
     paintPending();
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's counter
+    for (auto _ : state) {
         if (form->game().ElapsedSeconds >= 30000) {
             form->game().ElapsedSeconds = 0;
         }
