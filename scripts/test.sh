@@ -44,10 +44,10 @@ package_stage() {
   local version arch
   version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
   arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-  # 77: skipped, for want of root on a developer's machine; on CI it fails instead.
+  # 77: skipped, for want of root on a developer's machine (on CI it fails instead); the stage ends with the
+  # same status, so that the run's last line can say so.
   bash "$root/tests/package/install-test.sh" \
-    "$root/build-package/ayatile_${version}_${arch}.deb" "$root/build-package/ayatile_${version}_source.changes" ||
-    [ $? -eq 77 ]
+    "$root/build-package/ayatile_${version}_${arch}.deb" "$root/build-package/ayatile_${version}_source.changes"
 }
 stage "Debian package: built with its source package, checked by lintian, installed on a fresh Debian 12" \
   "root; it runs beside the next stages"
@@ -83,9 +83,13 @@ package_status=0
 wait "$package_pid" || package_status=$?
 package_pid=""
 cat "$package_log"
-if [ $package_status -ne 0 ]; then
+if [ $package_status -ne 0 ] && [ $package_status -ne 77 ]; then
   echo "test.sh: error: the package stage failed (status $package_status; the reason is above, the log: $package_log)" >&2
   exit 1
 fi
 rm -f "$package_log"
-stage "every stage passed"
+if [ $package_status -eq 77 ]; then
+  stage "every stage passed but the install on a fresh Debian root, which was skipped: it needs root"
+else
+  stage "every stage passed"
+fi
