@@ -37,7 +37,10 @@ declare -A beside_pid beside_log
 beside() {
   local name=$1 function=$2
   beside_log[$name]=$(mktemp "${TMPDIR:-/tmp}/ayatile-$name.XXXXXX")
-  setsid nice -n 10 bash -c "set -euo pipefail; $function" >"${beside_log[$name]}" 2>&1 </dev/null &
+  # A session of its own is also a scheduling group of its own, which the kernel gives as much time as the
+  # run's: the group's own nice value, not only the processes', puts it behind the suites.
+  setsid bash -c "echo 10 >/proc/self/autogroup 2>/dev/null || true; exec nice -n 10 bash -c 'set -euo pipefail; $function'" \
+    >"${beside_log[$name]}" 2>&1 </dev/null &
   beside_pid[$name]=$!
 }
 # Waits for the stage NAME, shows its output and returns its status.
