@@ -13,9 +13,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 started=$(date +%s)
 bash "$root/scripts/install-deps.sh" test
 jobs=$(nproc)
-# The end-to-end tests wait on X servers, window managers and sound servers as much as they compute: two
-# more tests than cores keep the cores busy. A test without a time limit of its own is stopped after five
-# minutes rather than the default twenty-five.
+# The end-to-end tests wait on X servers, window managers and sound servers as much as they compute: in
+# the ordinary build two more tests than cores keep the cores busy. Built with the sanitizers the game
+# computes several times as much, and there one test a core keeps its windows within the scenarios' waits.
+# A test without a time limit of its own is stopped after five minutes rather than the default twenty-five.
 test_jobs=$((jobs + 2))
 export QT_QPA_PLATFORM=offscreen
 
@@ -24,11 +25,11 @@ stage() {
 }
 
 run_suite() {
-  local build=$1
-  shift
+  local build=$1 suite_jobs=$2
+  shift 2
   cmake -S "$root" -B "$build" -G Ninja -DAYATILE_WERROR=ON "$@"
   cmake --build "$build" -j "$jobs"
-  ctest --test-dir "$build" --output-on-failure -j "$test_jobs" --timeout 300
+  ctest --test-dir "$build" --output-on-failure -j "$suite_jobs" --timeout 300
 }
 
 # A stage beside the others: NAME FUNCTION. It runs in a session of its own, so that the whole of it can
@@ -108,7 +109,7 @@ stage "address and undefined-behaviour sanitizers"
   export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
   # -O1, as the sanitizers' own guides advise: it finds the same faults, and the build takes a third less
   # than at -O2.
-  run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+  run_suite "$root/build-asan" "$jobs" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
     -DAYATILE_SANITIZE=ON -DAYATILE_BUILD_BENCH=OFF
 )
 
