@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and play the game (`install-deps.sh play`) or
 # also to test it (`install-deps.sh test`). Packages already present are left alone, so a second run
-# costs a second.
+# costs a second. It installs as root, or through sudo; with neither it prints the one command to run as
+# root and fails, and the next run passes. apt's output is kept in a log, shown when a step fails.
 set -euo pipefail
 
 mode=${1:-test}
@@ -35,10 +36,11 @@ if [ "$mode" = test ]; then
     # compositor that draws the frames of its windows itself, run headless.
     xwayland sway
     desktop-file-utils appstream
-    debhelper dpkg-dev lintian debootstrap
+    build-essential debhelper dpkg-dev lintian debootstrap  # the package's build and its checks
     libx11-dev sgt-puzzles dbus-daemon dbus-bin at-spi2-core
     # The window over AT-SPI as a screen reader meets it, and Orca itself to say what it would speak
     python3-gi gir1.2-atspi-2.0 orca
+    qt6-base-private-dev  # the offscreen platform's configuration, which the window fitting test reshapes screens by
     libglib2.0-bin dconf-gsettings-backend dconf-service gsettings-desktop-schemas  # the sound settings' store
     python3-dbusmock  # a desktop portal's Settings interface, mocked on a private session bus
     # the package's install, remove and purge check, and the manual page rendered in every locale
@@ -54,30 +56,59 @@ missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
-
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null; then
-      echo "Missing packages, and no sudo to install them with. As root, run:" >&2
-      echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
-      exit 1
-    fi
-    sudo=(sudo)
-  fi
-  echo "Installing: ${missing[*]}"
-  # Another apt (an unattended upgrade, a second terminal) may hold the lock for a while: wait for it.
-  lock=(-o DPkg::Lock::Timeout=600)
-  "${sudo[@]}" apt-get "${lock[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
 # The tests run the window under a Japanese locale as well as under C.
+need_locale=no
 if [ "$mode" = test ] && ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
-  echo "Generating the locale ja_JP.UTF-8"
-  if [ "$(id -u)" -eq 0 ]; then
-    localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
-  else
-    sudo localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
-  fi
+  need_locale=yes
 fi
+[ ${#missing[@]} -gt 0 ] || [ $need_locale = yes ] || exit 0
+
+# What root has to do, one command a step, as a player would type them.
+steps=()
+if [ ${#missing[@]} -gt 0 ]; then
+  steps+=("apt-get update" "apt-get install --no-install-recommends ${missing[*]}")
+fi
+if [ $need_locale = yes ]; then
+  steps+=("localedef -i ja_JP -f UTF-8 ja_JP.UTF-8")
+fi
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    # All of it in one command, so that the next run gets past this step.
+    command=""
+    for step in "${steps[@]}"; do
+      command+="${command:+ && }$step"
+    done
+    [ ${#missing[@]} -eq 0 ] || echo "Missing packages: ${missing[*]}" >&2
+    [ $need_locale = no ] || echo "Missing the locale ja_JP.UTF-8, which the tests run the window under" >&2
+    echo "There is no sudo to do it with. As root, run:" >&2
+    echo "  $command" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+
+# apt's own output, lines for every package unpacked and set up, goes to a log that is shown only when a
+# step fails.
+log=$(mktemp "${TMPDIR:-/tmp}/ayatile-install-deps.XXXXXX")
+run_step() {
+  local words
+  read -r -a words <<<"$1"
+  if [ "${words[0]}" = apt-get ]; then
+    # Another apt (an unattended upgrade, a second terminal) may hold the lock for a while: wait for it.
+    words=(apt-get -o DPkg::Lock::Timeout=600 -y -q "${words[@]:1}")
+  fi
+  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${words[@]}" >>"$log" 2>&1; then
+    tail -n 25 "$log" >&2
+    echo "install-deps.sh: error: this step failed: ${as_root[*]} $1 (its whole output: $log)" >&2
+    exit 1
+  fi
+}
+[ ${#missing[@]} -eq 0 ] || echo "Installing ${#missing[@]} packages (minutes on a fresh machine): ${missing[*]}"
+[ $need_locale = no ] || echo "Generating the locale ja_JP.UTF-8"
+for step in "${steps[@]}"; do
+  run_step "$step"
+done
+rm -f "$log"
+echo "Installed what was missing"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the formatting of every source file and runs clang-tidy over the project's own sources.
+# Checks the formatting of every source file and runs clang-tidy over every translation unit of the project:
+# the game, the bank, the tools, the tests and the benchmarks.
 #   scripts/lint.sh [BUILD_DIR]       (a configured build; its compile_commands.json is used)
 #   scripts/lint.sh --format-only
 #
@@ -68,12 +69,12 @@ fi
 echo "formatting: ${#sources[@]} files clean"
 $format_only && exit 0
 
-mapfile -t units < <(list 'app/*.cpp' 'play/*.cpp' 'bank/*.cpp' 'tools/*.cpp')
-[ ${#units[@]} -gt 0 ] || cannot "git lists no translation units in app/, play/, bank/ or tools/"
+mapfile -t units < <(list 'app/*.cpp' 'play/*.cpp' 'bank/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
+[ ${#units[@]} -gt 0 ] || cannot "git lists no translation units in app/, play/, bank/, tools/, tests/ or bench/"
 # A unit missing from the compile database would be checked with guessed flags, or not at all.
 for unit in "${units[@]}"; do
   grep -qF "\"file\": \"$root/$unit\"" "$build/compile_commands.json" ||
-    cannot "$unit is not in $build/compile_commands.json (is that build configured with the window on?)"
+    cannot "$unit is not in $build/compile_commands.json (is that build configured with the window, the tests and the benchmarks on?)"
 done
 
 logs=$build/clang-tidy

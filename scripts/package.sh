@@ -5,9 +5,10 @@
 # before the binary one. The build runs in a temporary copy of the tree, so uncommitted work is packaged,
 # nothing is written beside the tree and the source package never holds .git or a build folder: in a git
 # checkout the copy is the tracked files and the untracked ones git does not ignore; in a tree without git
-# (an unpacked source package) it is every file but the build folders. The version is debian/changelog's.
-# Missing build tools are installed with apt-get (through sudo when not root). Prints the path of the .deb
-# last.
+# (an unpacked source package) it is every file but the build folders and packages. The version is
+# debian/changelog's.
+# Missing build tools are installed with apt-get build-dep (through sudo when not root; with neither, it
+# prints the command to run as root). Prints the path of the .deb last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -25,32 +26,31 @@ fi
 out=${1:-$root/build-package}
 [ -f "$root/debian/control" ] || fail "no debian/control in $root"
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo=(sudo)
-fi
-apt() {
-  # Waits for another apt to let go of the lock instead of failing at once.
-  if [ ${#sudo[@]} -gt 0 ] && ! command -v sudo >/dev/null; then
-    fail "missing build tools, and no sudo to install them with; as root run: apt-get $*"
+# dpkg-buildpackage, dpkg-checkbuilddeps and dpkg-parsechangelog come with dpkg-dev, which build-essential
+# brings; everything else is in Build-Depends. apt-get build-dep installs them all from debian/control.
+if ! command -v dpkg-checkbuilddeps >/dev/null || ! command -v dpkg-buildpackage >/dev/null ||
+  ! (cd "$root" && dpkg-checkbuilddeps >/dev/null 2>&1); then
+  steps=("apt-get update" "apt-get build-dep --no-install-recommends $root")
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null ||
+      fail "the package's build dependencies are missing, and there is no sudo to install them with; as root run:
+  ${steps[0]} && ${steps[1]}"
+    as_root=(sudo)
   fi
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 "$@"
-}
-apt_updated=no
-apt_install() {
-  [ $apt_updated = yes ] || apt update -qq
-  apt_updated=yes
-  apt "$@"
-}
-
-# dpkg-buildpackage, dpkg-checkbuilddeps and dpkg-parsechangelog come with dpkg-dev; everything else is in
-# Build-Depends.
-if ! command -v dpkg-checkbuilddeps >/dev/null || ! command -v dpkg-buildpackage >/dev/null; then
-  apt_install install -y -qq --no-install-recommends dpkg-dev
-fi
-if ! unmet=$(cd "$root" && dpkg-checkbuilddeps 2>&1); then
-  echo "$unmet" >&2
-  apt_install build-dep -y -qq --no-install-recommends "$root"
+  echo "== installing the package's build dependencies"
+  # apt's own output goes to a log, shown when a step fails.
+  log=$(mktemp "${TMPDIR:-/tmp}/ayatile-build-deps.XXXXXX")
+  for step in "${steps[@]}"; do
+    read -r -a words <<<"$step"
+    # Another apt (an unattended upgrade, a second terminal) may hold the lock for a while: wait for it.
+    if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q \
+      "${words[@]:1}" >>"$log" 2>&1; then
+      tail -n 25 "$log" >&2
+      fail "this step failed: ${as_root[*]} $step (its whole output: $log)"
+    fi
+  done
+  rm -f "$log"
   (cd "$root" && dpkg-checkbuilddeps) || fail "build dependencies are still missing"
 fi
 
@@ -74,7 +74,7 @@ list_files() {
       done)
   else
     (cd "$root" && find . \( -path ./.git -o -path './build*' -o -path ./.cache -o -name __pycache__ \) -prune \
-      -o \( -type f -o -type l \) -printf '%P\0')
+      -o -name '*.deb' -o -name '*.ddeb' -o \( -type f -o -type l \) -printf '%P\0')
   fi
 }
 list_files | tar -C "$root" --null --no-recursion -T - -cf - | tar -C "$src" -xf -

@@ -87,7 +87,7 @@ class Form1StartupTest : public QObject {
         }
     }
 
-  private:
+  private:  // NOLINT(readability-redundant-access-specifiers): ends the slots for moc
     QTranslator* translator_ = nullptr;
 };
 

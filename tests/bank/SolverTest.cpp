@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "BankBoards.h"
@@ -10,7 +11,7 @@
 namespace ayatile::tools {
 namespace {
 
-using rows::PrintTo;
+using rows::PrintTo;  // NOLINT(misc-unused-using-decls): the test framework finds it by argument lookup
 using rows::rowName;
 using testing::Parse;
 
@@ -41,7 +42,7 @@ Board DeadCell() {
     for (int column = 1; column < 9; ++column) {
         board[column] = static_cast<std::uint8_t>(column);
     }
-    board[5 * 9] = 9;
+    board[std::size_t{5} * 9] = 9;
     return board;
 }
 

@@ -127,11 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             played.push_back(soak::describe(e));
             soak::apply(game, e);
             if (const std::string broken = rules.check(game, e); !broken.empty()) {
-                std::string events;
+                std::string message = broken + "\nafter these events:";
                 for (const std::string& p : played) {
-                    events += "\n  " + p;
+                    message += "\n  " + p;
                 }
-                fail(broken + "\nafter these events:" + events);
+                fail(message);
             }
         }
     }

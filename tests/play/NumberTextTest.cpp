@@ -24,7 +24,7 @@
 namespace ayatile {
 namespace {
 
-using rows::PrintTo;
+using rows::PrintTo;  // NOLINT(misc-unused-using-decls): the test framework finds it by argument lookup
 using rows::rowName;
 
 struct ReadCase {

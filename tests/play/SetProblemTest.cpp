@@ -10,7 +10,7 @@
 namespace ayatile::testing {
 namespace {
 
-using rows::PrintTo;
+using rows::PrintTo;  // NOLINT(misc-unused-using-decls): the test framework finds it by argument lookup
 using rows::rowName;
 
 // The test's own copy of the block-line colour, an independent check of the game's constant.
