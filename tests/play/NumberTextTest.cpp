@@ -199,7 +199,9 @@ TEST(ReadNumberAroundInvisibles, EveryCharacterUnicodeCallsInvisibleIsIgnoredAro
     for (const UChar32 c : invisible) {
         const std::string mark = utf8Of(c);
         for (const std::string seven : {"7", "７"}) {
-            for (const std::string& text : {mark + seven, seven + mark, mark + seven + mark}) {
+            const std::string before = mark + seven;
+            const std::string around = before + mark;
+            for (const std::string& text : {before, seven + mark, around}) {
                 if (readNumber(text) != 7.0) {
                     misread.push_back(codePointName(c) + " around " + seven);
                 }
