@@ -12,7 +12,7 @@ import subprocess
 import sys
 import time
 
-from ayatile_e2e import TIMEOUT, Failure, check, end_process
+from ayatile_e2e import TIMEOUT, Failure, check, end_process, session_bus
 
 SYSTEM_PYTHON = "/usr/bin/python3"  # the interpreter Debian's python3-gi is installed for
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -42,25 +42,6 @@ def require_stack():
     for tool in ("dbus-daemon", "dbus-send", BUS_LAUNCHER):
         if shutil.which(tool) is None:
             missing(f"{tool} (packages dbus-daemon, dbus-bin, at-spi2-core)")
-
-
-@contextlib.contextmanager
-def session_bus(env, tmp):
-    """A private D-Bus session bus; yields its address."""
-    log_path = os.path.join(tmp, "session-bus.log")
-    with open(log_path, "wb") as log:
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
-                                f"--address=unix:path={os.path.join(tmp, 'session-bus')}"],
-                               env=env, stdout=subprocess.PIPE, stderr=log, text=True)
-    try:
-        address = bus.stdout.readline().strip()
-        if not address:
-            with open(log_path, "rb") as f:
-                raise Failure(f"dbus-daemon printed no address: {f.read().decode(errors='replace').strip()}")
-        yield address
-    finally:
-        end_process(bus)
-        bus.stdout.close()
 
 
 def _bus_owned(env, name):

@@ -233,6 +233,26 @@ def end_process(process):
         process.wait()
 
 
+@contextlib.contextmanager
+def session_bus(env, tmp):
+    """A private D-Bus session bus started with `env`, which the services it starts on demand (dconf, the
+    accessibility bus) take for their own; yields the bus's address."""
+    log_path = os.path.join(tmp, "dbus.log")
+    with open(log_path, "wb") as log:
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                f"--address=unix:path={os.path.join(tmp, 'bus')}"],
+                               env=env, stdout=subprocess.PIPE, stderr=log, text=True)
+    try:
+        address = bus.stdout.readline().strip()
+        if not address:
+            with open(log_path, "rb") as f:
+                raise Failure(f"dbus-daemon printed no address: {f.read().decode(errors='replace').strip()}")
+        yield address
+    finally:
+        end_process(bus)
+        bus.stdout.close()
+
+
 def require_tools(*tools):
     """Exits with 77 (ctest: skipped) when a tool is missing on a developer's machine; on CI a missing
     tool is a failure."""

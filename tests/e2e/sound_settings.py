@@ -7,13 +7,12 @@ whose window-system bell is a low, long tone that the stock bell (short, and mea
 change counts from the next miss. Where the schemas are not installed, as in a sandbox, the same keys
 come from the desktop portal's Settings interface, mocked on the same bus."""
 
-import contextlib
 import json
 import os
 import subprocess
 import sys
 
-from ayatile_e2e import TIMEOUT, Failure, check, end_process, require_tools, wait_until
+from ayatile_e2e import TIMEOUT, check, end_process, require_tools, session_bus, wait_until
 from sound_probe import (Misses, Recorder, StreamCounter, check_one_sound, require_sound_tools, sound_server)
 from wayland_session import WaylandScenario, require_bank_tool
 
@@ -41,26 +40,6 @@ def make_theme(share):
     subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", tone, "synth", str(TONE_SECONDS), "sine",
                     str(TONE_HZ), "vol", "0.3"], check=True, capture_output=True, timeout=TIMEOUT)
     return tone
-
-
-@contextlib.contextmanager
-def session_bus(env, tmp):
-    """A private D-Bus session bus started with `env`, which the dconf service it starts on demand takes
-    for its own; yields the bus's address."""
-    log_path = os.path.join(tmp, "dbus.log")
-    with open(log_path, "wb") as log:
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
-                                f"--address=unix:path={os.path.join(tmp, 'bus')}"],
-                               env=env, stdout=subprocess.PIPE, stderr=log, text=True)
-    try:
-        address = bus.stdout.readline().strip()
-        if not address:
-            with open(log_path, "rb") as f:
-                raise Failure(f"dbus-daemon printed no address: {f.read().decode(errors='replace').strip()}")
-        yield address
-    finally:
-        end_process(bus)
-        bus.stdout.close()
 
 
 class Desktop:
