@@ -18,7 +18,7 @@ namespace {
 constexpr const char* HicolorIconFolder = "icons/hicolor/48x48/apps/";
 constexpr const char* PlainIconFile = "/usr/share/icons/Adwaita/48x48/legacy/applications-games.png";
 
-// The data folders when XDG_DATA_DIRS is unset or empty, as the base directory specification gives them.
+// The data folders when XDG_DATA_DIRS is unset or empty, as freedesktop.org's base directory rules give them.
 QStringList dataFoldersOfEnvironment() {
     const QString given = qEnvironmentVariable("XDG_DATA_DIRS");
     const QString folders = given.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : given;
