@@ -11,28 +11,36 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 TIMEOUT = 10.0
 
 
-def wait_for(what, predicate):
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            sys.exit(f"window_icon: timed out waiting for {what}")
-        time.sleep(0.02)
+def visible_window(game, env):
+    """The game's first visible window, waited for by xdotool's own search, which polls the server for it
+    (--sync) until the limit."""
+    found = subprocess.run(["timeout", str(TIMEOUT), "xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                            str(game.pid)], env=env, capture_output=True, text=True).stdout.split()
+    if not found:
+        if game.poll() is not None:
+            sys.exit(f"window_icon: the game ended: {game.stderr.read().decode()}")
+        sys.exit(f"window_icon: the game showed no window within {TIMEOUT} s")
+    return found[0]
 
 
-def icons_of(window):
-    """{(width, height): RGBA bytes} from the window's _NET_WM_ICON; empty while it is not set."""
-    out = subprocess.run(["xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"],
-                         capture_output=True, text=True).stdout
-    if "=" not in out:
-        return {}
+def icons_of(window, env):
+    """{(width, height): RGBA bytes} from the window's _NET_WM_ICON. The game sets it once its first frame
+    is drawn, so xprop watches the window (-spy prints the property now and at each change) and the first
+    value it prints is taken; none within the limit is a failure."""
+    spy = subprocess.Popen(["timeout", str(TIMEOUT), "stdbuf", "-oL", "xprop", "-id", window, "-notype", "-f",
+                            "_NET_WM_ICON", "32c", "-spy", "_NET_WM_ICON"], env=env,
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        out = next((line.decode() for line in spy.stdout if b"=" in line), None)
+    finally:
+        spy.kill()
+        spy.wait()
+    if out is None:
+        sys.exit(f"window_icon: the window has no _NET_WM_ICON {TIMEOUT} s after it was shown")
     values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
     icons = {}
     while len(values) >= 2:
@@ -59,7 +67,7 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--icon", required=True)
     args = parser.parse_args()
-    for tool in ("xdotool", "xprop", "convert"):
+    for tool in ("xdotool", "xprop", "convert", "stdbuf", "timeout"):
         if subprocess.run(["which", tool], capture_output=True).returncode != 0:
             sys.exit(f"window_icon: {tool} is not installed (packages xdotool, x11-utils, imagemagick)")
     if not os.path.exists(args.icon):
@@ -79,14 +87,7 @@ def main():
         env.update(XDG_RUNTIME_DIR=runtime, XDG_DATA_DIRS=no_data, NO_AT_BRIDGE="1")
         game = subprocess.Popen([args.game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         try:
-            def shown():
-                if game.poll() is not None:
-                    sys.exit(f"window_icon: the game ended: {game.stderr.read().decode()}")
-                return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game.pid)],
-                                      capture_output=True, text=True).stdout.split()[:1]
-
-            window = wait_for("the game's window", shown)[0]
-            icons = wait_for("_NET_WM_ICON on the game's window", lambda: icons_of(window))
+            icons = icons_of(visible_window(game, env), env)
         finally:
             game.terminate()
             game.wait()
