@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
+
+#include "app/desktop/LibraryFunction.h"
 #endif
 
 namespace ayatile::app {
@@ -50,12 +52,6 @@ struct Gio {
     const gchar* (*variantGetString)(GVariant*, gsize*) = nullptr;
 };
 
-template <typename Function>
-bool bind(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 // GIO's functions, or nullopt where the library or one of them is missing: the settings are then the
 // defaults, and every miss sounds.
 std::optional<Gio> openGio() {
@@ -69,27 +65,28 @@ std::optional<Gio> openGio() {
     }
     Gio gio;
     const bool complete =
-        bind(library, "g_main_context_new", gio.mainContextNew) &&
-        bind(library, "g_main_context_push_thread_default", gio.mainContextPushThreadDefault) &&
-        bind(library, "g_main_context_pop_thread_default", gio.mainContextPopThreadDefault) &&
-        bind(library, "g_main_context_unref", gio.mainContextUnref) &&
-        bind(library, "g_main_context_iteration", gio.mainContextIteration) &&
-        bind(library, "g_settings_schema_source_get_default", gio.schemaSourceGetDefault) &&
-        bind(library, "g_settings_schema_source_lookup", gio.schemaSourceLookup) &&
-        bind(library, "g_settings_schema_has_key", gio.schemaHasKey) &&
-        bind(library, "g_settings_schema_unref", gio.schemaUnref) &&
-        bind(library, "g_settings_new_full", gio.settingsNewFull) &&
-        bind(library, "g_settings_get_boolean", gio.settingsGetBoolean) &&
-        bind(library, "g_settings_get_string", gio.settingsGetString) &&
-        bind(library, "g_object_unref", gio.objectUnref) && bind(library, "g_free", gio.free) &&
-        bind(library, "g_bus_get_sync", gio.busGetSync) &&
-        bind(library, "g_dbus_connection_call_sync", gio.connectionCallSync) &&
-        bind(library, "g_variant_new", gio.variantNew) &&
-        bind(library, "g_variant_get_child_value", gio.variantGetChildValue) &&
-        bind(library, "g_variant_lookup_value", gio.variantLookupValue) &&
-        bind(library, "g_variant_unref", gio.variantUnref) &&
-        bind(library, "g_variant_get_boolean", gio.variantGetBoolean) &&
-        bind(library, "g_variant_get_string", gio.variantGetString);
+        bindFunction(library, "g_main_context_new", gio.mainContextNew) &&
+        bindFunction(library, "g_main_context_push_thread_default", gio.mainContextPushThreadDefault) &&
+        bindFunction(library, "g_main_context_pop_thread_default", gio.mainContextPopThreadDefault) &&
+        bindFunction(library, "g_main_context_unref", gio.mainContextUnref) &&
+        bindFunction(library, "g_main_context_iteration", gio.mainContextIteration) &&
+        bindFunction(library, "g_settings_schema_source_get_default", gio.schemaSourceGetDefault) &&
+        bindFunction(library, "g_settings_schema_source_lookup", gio.schemaSourceLookup) &&
+        bindFunction(library, "g_settings_schema_has_key", gio.schemaHasKey) &&
+        bindFunction(library, "g_settings_schema_unref", gio.schemaUnref) &&
+        bindFunction(library, "g_settings_new_full", gio.settingsNewFull) &&
+        bindFunction(library, "g_settings_get_boolean", gio.settingsGetBoolean) &&
+        bindFunction(library, "g_settings_get_string", gio.settingsGetString) &&
+        bindFunction(library, "g_object_unref", gio.objectUnref) &&
+        bindFunction(library, "g_free", gio.free) &&
+        bindFunction(library, "g_bus_get_sync", gio.busGetSync) &&
+        bindFunction(library, "g_dbus_connection_call_sync", gio.connectionCallSync) &&
+        bindFunction(library, "g_variant_new", gio.variantNew) &&
+        bindFunction(library, "g_variant_get_child_value", gio.variantGetChildValue) &&
+        bindFunction(library, "g_variant_lookup_value", gio.variantLookupValue) &&
+        bindFunction(library, "g_variant_unref", gio.variantUnref) &&
+        bindFunction(library, "g_variant_get_boolean", gio.variantGetBoolean) &&
+        bindFunction(library, "g_variant_get_string", gio.variantGetString);
     if (!complete) {
         std::fprintf(stderr,
                      "ayatile: the desktop's sound settings cannot be read: %s lacks its functions "

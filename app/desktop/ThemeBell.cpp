@@ -15,6 +15,7 @@
 
 #include "app/desktop/AppIdentity.h"
 #include "app/desktop/BellQueue.h"
+#include "app/desktop/LibraryFunction.h"
 #include "app/desktop/SoundSettings.h"
 
 namespace ayatile::app {
@@ -119,11 +120,6 @@ class Canberra final : public BellPlayer {
 
     static std::string themeName(const std::string& theme) { return theme.empty() ? "freedesktop" : theme; }
 
-    template <typename Function>
-    static void bind(void* library, const char* name, Function& function) {
-        function = reinterpret_cast<Function>(dlsym(library, name));
-    }
-
     bool load() {
         if (api_.play != nullptr) {
             return true;
@@ -134,14 +130,14 @@ class Canberra final : public BellPlayer {
             return false;
         }
         Api api;
-        bind(library, "ca_context_create", api.create);
-        bind(library, "ca_context_destroy", api.destroy);
-        bind(library, "ca_context_change_props", api.changeProps);
-        bind(library, "ca_context_set_driver", api.setDriver);
-        bind(library, "ca_context_open", api.open);
-        bind(library, "ca_strerror", api.strerror);
-        bind(library, "ca_context_play", api.play);
-        bind(library, "ca_context_cancel", api.cancel);
+        bindFunction(library, "ca_context_create", api.create);
+        bindFunction(library, "ca_context_destroy", api.destroy);
+        bindFunction(library, "ca_context_change_props", api.changeProps);
+        bindFunction(library, "ca_context_set_driver", api.setDriver);
+        bindFunction(library, "ca_context_open", api.open);
+        bindFunction(library, "ca_strerror", api.strerror);
+        bindFunction(library, "ca_context_play", api.play);
+        bindFunction(library, "ca_context_cancel", api.cancel);
         if (api.create == nullptr || api.destroy == nullptr || api.changeProps == nullptr ||
             api.setDriver == nullptr || api.open == nullptr || api.strerror == nullptr ||
             api.play == nullptr || api.cancel == nullptr) {

@@ -9,6 +9,8 @@
 #include <dlfcn.h>
 #include <poll.h>
 #include <wayland-client-core.h>
+
+#include "app/desktop/LibraryFunction.h"
 #endif
 
 namespace ayatile::app {
@@ -53,12 +55,6 @@ struct Wayland {
 constexpr uint32_t DisplaySync = 0;
 constexpr uint32_t DisplayGetRegistry = 1;
 
-template <typename Pointer>
-bool bind(void* library, const char* name, Pointer& pointer) {
-    pointer = reinterpret_cast<Pointer>(dlsym(library, name));
-    return pointer != nullptr;
-}
-
 // The client library's functions, or nullopt where it is not installed (the toolkit could not open the
 // display either) or lacks one of them.
 std::optional<Wayland> openWayland() {
@@ -67,20 +63,20 @@ std::optional<Wayland> openWayland() {
         return std::nullopt;
     }
     Wayland api;
-    const bool complete = bind(library, "wl_display_connect", api.connect) &&
-                          bind(library, "wl_display_disconnect", api.disconnect) &&
-                          bind(library, "wl_display_get_fd", api.getFd) &&
-                          bind(library, "wl_display_prepare_read", api.prepareRead) &&
-                          bind(library, "wl_display_read_events", api.readEvents) &&
-                          bind(library, "wl_display_cancel_read", api.cancelRead) &&
-                          bind(library, "wl_display_dispatch_pending", api.dispatchPending) &&
-                          bind(library, "wl_display_flush", api.flush) &&
-                          bind(library, "wl_proxy_marshal_flags", api.marshalFlags) &&
-                          bind(library, "wl_proxy_add_listener", api.addListener) &&
-                          bind(library, "wl_proxy_destroy", api.destroy) &&
-                          bind(library, "wl_proxy_get_version", api.version) &&
-                          bind(library, "wl_registry_interface", api.registryInterface) &&
-                          bind(library, "wl_callback_interface", api.callbackInterface);
+    const bool complete = bindFunction(library, "wl_display_connect", api.connect) &&
+                          bindFunction(library, "wl_display_disconnect", api.disconnect) &&
+                          bindFunction(library, "wl_display_get_fd", api.getFd) &&
+                          bindFunction(library, "wl_display_prepare_read", api.prepareRead) &&
+                          bindFunction(library, "wl_display_read_events", api.readEvents) &&
+                          bindFunction(library, "wl_display_cancel_read", api.cancelRead) &&
+                          bindFunction(library, "wl_display_dispatch_pending", api.dispatchPending) &&
+                          bindFunction(library, "wl_display_flush", api.flush) &&
+                          bindFunction(library, "wl_proxy_marshal_flags", api.marshalFlags) &&
+                          bindFunction(library, "wl_proxy_add_listener", api.addListener) &&
+                          bindFunction(library, "wl_proxy_destroy", api.destroy) &&
+                          bindFunction(library, "wl_proxy_get_version", api.version) &&
+                          bindFunction(library, "wl_registry_interface", api.registryInterface) &&
+                          bindFunction(library, "wl_callback_interface", api.callbackInterface);
     if (!complete) {
         dlclose(library);
         return std::nullopt;
