@@ -6,6 +6,7 @@
 #include "app/desktop/AppIdentity.h"
 #include "app/desktop/CommandLine.h"
 #include "app/desktop/DisplayCheck.h"
+#include "app/desktop/FontconfigAnswers.h"
 #include "app/desktop/FontconfigCheck.h"
 #include "app/desktop/FontconfigWarmUp.h"
 #include "app/desktop/ProcessEnd.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     }
     // Before any other thread runs: it may set a variable of the process environment.
     leaveFrameToCompositor();
+    keepFontconfigAnswers();
     FontconfigWarmUp fonts;
     std::optional<DisplayFailureGuard> guard(std::in_place);
     QApplication::setApplicationName(QString::fromLatin1(applicationName));

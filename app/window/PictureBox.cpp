@@ -18,6 +18,22 @@ const PictureBox* lastPressed = nullptr;
 
 }  // namespace
 
+// At one device pixel to a pixel the edge is four one-pixel rectangles: exactly the pixels of the toolkit's
+// sunken panel, drawn at a fraction of its cost (its lines go through the pen and the stroker, and the
+// first frame has 180 boxes). Scaled, or too thin to have four sides, the toolkit draws it.
+void drawSunkenEdge(QPainter& painter, const QRect& rect, const QPalette& palette, qreal devicePixelRatio) {
+    if (devicePixelRatio != 1.0 || rect.width() < 2 || rect.height() < 2) {
+        qDrawShadePanel(&painter, rect, palette, /*sunken=*/true, /*lineWidth=*/1);
+        return;
+    }
+    const QColor shade = palette.dark().color();
+    const QColor light = palette.light().color();
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width() - 1, 1), shade);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height() - 1), shade);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), light);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height() - 1), light);
+}
+
 QColor toQColor(Colour colour, const QPalette& palette) {
     if (colour == DefaultBoxColour) {
         return palette.color(QPalette::Button);
@@ -45,7 +61,7 @@ QColor PictureBox::fillColour() const {
 void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), fillColour());
-    qDrawShadePanel(&painter, rect(), palette(), /*sunken=*/true, /*lineWidth=*/1);
+    drawSunkenEdge(painter, rect(), palette(), devicePixelRatioF());
 }
 
 void PictureBox::press() {

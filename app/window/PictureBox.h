@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include "app/window/LayoutTypes.h"
 #include "palette/Colour.h"
 
@@ -59,6 +61,10 @@ class PictureBox : public QWidget {
     bool leftButtonDown_ = false;
     bool chosen_ = false;
 };
+
+// A box's thin sunken frame inside `rect`: dark along the top and the left, light along the bottom and the
+// right, as the toolkit's shaded panel draws it.
+void drawSunkenEdge(QPainter& painter, const QRect& rect, const QPalette& palette, qreal devicePixelRatio);
 
 // The on-screen colour of a game colour (0x00BBGGRR); the default box colour becomes the toolkit's own
 // background for boxes in `palette`.

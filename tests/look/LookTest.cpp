@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
 #include <QRegion>
@@ -37,10 +39,12 @@
 #include <QWindow>
 #include <QtMath>
 
+#include "app/desktop/FontconfigAnswers.h"
 #include "app/window/CaptionLabel.h"
 #include "app/window/Form1.h"
 #include "app/window/Layout.h"
 #include "app/window/LightPalette.h"
+#include "app/window/PictureBox.h"
 #include "tests/support/FormFixture.h"
 
 using namespace ayatile::app;
@@ -511,6 +515,8 @@ class LookTest : public QObject {
 
   private slots:
     void initTestCase() {
+        // As the game does before its first font: the window is drawn with fontconfig's remembered answers.
+        keepFontconfigAnswers();
         // A locale that is not generated leaves the program in the C locale, where this run would check
         // nothing it claims to.
         const QByteArray locale = qgetenv("LC_ALL");
@@ -550,6 +556,50 @@ class LookTest : public QObject {
     }
 
     void cleanupTestCase() { form_.reset(); }
+
+    // The bold and the italic of a size ask fontconfig what its regular asked: the toolkit's questions reach
+    // the remembered answers, and every picture these tests compare was drawn with them.
+    void repeatedFontQuestionsAreAnsweredFromMemory() {
+        QVERIFY2(substituteAnswers().fromMemory > 0 && matchAnswers().fromMemory > 0,
+                 qPrintable(QStringLiteral("substitutions %1 of %2, matches %3 of %4 from memory")
+                                .arg(substituteAnswers().fromMemory)
+                                .arg(substituteAnswers().asked)
+                                .arg(matchAnswers().fromMemory)
+                                .arg(matchAnswers().asked)));
+    }
+
+    // A box's frame is the toolkit's sunken panel, pixel for pixel, however small the box and however
+    // the palette is set, at one device pixel to a pixel and scaled.
+    void sunkenEdgeIsTheToolkitsPanel_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("ratio");
+        for (const qreal ratio : {1.0, 1.5, 2.0}) {
+            for (const QSize size : {QSize(1, 1), QSize(1, 5), QSize(5, 1), QSize(2, 2), QSize(9, 377),
+                                     QSize(25, 25), QSize(57, 57)}) {
+                QTest::addRow("%dx%d at %.1f", size.width(), size.height(), ratio) << size << ratio;
+            }
+        }
+    }
+    void sunkenEdgeIsTheToolkitsPanel() {
+        QFETCH(QSize, size);
+        QFETCH(qreal, ratio);
+        const QPalette palette = form_->palette();
+        const auto drawn = [&](bool toolkits) {
+            QImage image((size + QSize(4, 4)) * ratio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            const QRect rect(QPoint(2, 2), size);
+            painter.fillRect(rect, QColor(0x20, 0xC0, 0x40));
+            if (toolkits) {
+                qDrawShadePanel(&painter, rect, palette, /*sunken=*/true, /*lineWidth=*/1);
+            } else {
+                drawSunkenEdge(painter, rect, palette, ratio);
+            }
+            return image;
+        };
+        QCOMPARE(drawn(false), drawn(true));
+    }
 
     // Every caption of every control, each text a control shows later, and the title.
     void everyTextHasItsGlyphs_data() {
