@@ -94,8 +94,11 @@ stage "Debian package: built with its source package, checked by lintian, instal
   "root; beside the next stages"
 beside package package_stage
 
+# Both builds keep line tables only (-g1): all that a failing test's backtrace and the sanitizers' reports
+# read, where full debug information took a fifth of each build.
 stage "ordinary build"
-cmake -S "$root" -B "$root/build-test" -G Ninja -DAYATILE_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$root/build-test" -G Ninja -DAYATILE_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$root/build-test" -j "$jobs"
 stage "clang-tidy over the ordinary build: beside the next stages"
 beside tidy tidy_stage
@@ -109,7 +112,7 @@ stage "address and undefined-behaviour sanitizers"
   export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
   # -O1, as the sanitizers' own guides advise: it finds the same faults, and the build takes a third less
   # than at -O2.
-  run_suite "$root/build-asan" "$jobs" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+  run_suite "$root/build-asan" "$jobs" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DAYATILE_SANITIZE=ON -DAYATILE_BUILD_BENCH=OFF
 )
 
