@@ -69,8 +69,9 @@ fi
 echo "formatting: ${#sources[@]} files clean"
 $format_only && exit 0
 
-mapfile -t units < <(list 'app/*.cpp' 'play/*.cpp' 'bank/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
-[ ${#units[@]} -gt 0 ] || cannot "git lists no translation units in app/, play/, bank/, tools/, tests/ or bench/"
+mapfile -t units < <(list 'app/*.cpp' 'play/*.cpp' 'palette/*.cpp' 'bank/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
+[ ${#units[@]} -gt 0 ] ||
+  cannot "git lists no translation units in app/, play/, palette/, bank/, tools/, tests/ or bench/"
 # A unit missing from the compile database would be checked with guessed flags, or not at all.
 for unit in "${units[@]}"; do
   grep -qF "\"file\": \"$root/$unit\"" "$build/compile_commands.json" ||
@@ -80,9 +81,19 @@ done
 logs=$build/clang-tidy
 rm -rf "$logs"
 mkdir -p "$logs"
-# One clang-tidy per file, in parallel; each keeps its own output, error output and exit status.
+# One clang-tidy per file, in parallel; each keeps its own output, error output and exit status. The files
+# that take longest go first, so that no core waits at the end for one long file: those that include the
+# toolkit's or the test framework's headers, the larger before the smaller.
 export AYATILE_TIDY_BUILD=$build AYATILE_TIDY_LOGS=$logs
-printf '%s\0' "${units[@]}" | xargs -0 -P "$(nproc)" -n 1 bash -c '
+longest_first() {
+  local unit heavy
+  for unit in "${units[@]}"; do
+    heavy=0
+    if grep -qE '^#include <(Q|gtest/|gmock/|benchmark/)' "$unit"; then heavy=1; fi
+    printf '%s %s %s\n' "$heavy" "$(wc -c <"$unit")" "$unit"
+  done | sort -k1,1nr -k2,2nr | cut -d' ' -f3-
+}
+longest_first | tr '\n' '\0' | xargs -0 -P "$(nproc)" -n 1 bash -c '
   log=$AYATILE_TIDY_LOGS/${1//\//_}
   status=0
   clang-tidy -p "$AYATILE_TIDY_BUILD" --quiet "$1" >"$log.out" 2>"$log.err" || status=$?
