@@ -14,10 +14,10 @@ from wayland_session import BANNER_COLOUR, BANNER_WIDTH, OUTPUT_SIZE, WaylandSce
 
 STARTS = 20
 CPUS = 2
-# The game ends within this many seconds of the click on its close button. A sanitizer build checks for
-# leaks first, which takes longer.
+# The game ends within this many seconds of the click on its close button; a sanitizer build, which checks
+# every byte, is given longer.
 GONE_WITHIN = 1.0
-GONE_WITHIN_WITH_LEAK_CHECK = 10.0
+GONE_WITHIN_SANITIZED = 10.0
 
 
 def few_cpus():
@@ -40,13 +40,19 @@ def banner_shown(screen):
 
 def close_promptly(scenario):
     cpus = few_cpus()
-    within = GONE_WITHIN_WITH_LEAK_CHECK if "ASAN_OPTIONS" in os.environ else GONE_WITHIN
+    within = GONE_WITHIN_SANITIZED if "ASAN_OPTIONS" in os.environ else GONE_WITHIN
+    # Built with the sanitizers, the twenty starts check every byte of each start and close, but not for
+    # leaks: e2e.wayland looks for those, with the slow unwinder that Mesa's driver needs, which at every
+    # allocation of twenty starts took three quarters of this test's time.
+    sanitized = None
+    if "ASAN_OPTIONS" in os.environ:
+        sanitized = {"ASAN_OPTIONS": os.environ["ASAN_OPTIONS"] + ":detect_leaks=0"}
     corner = (scenario.offset[0] + OUTPUT_SIZE[0] - 2, scenario.offset[1] + OUTPUT_SIZE[1] - 2)
     for start in range(1, STARTS + 1):
         # The pointer is left on the close button of the last window, where the next one may open: weston
         # would draw it over the title banner, by which the game's window is found.
         scenario.screen.run("xdotool", "mousemove", *(str(c) for c in corner))
-        game = scenario.start_game()
+        game = scenario.start_game(sanitized)
         with open(f"/proc/{game.process.pid}/status") as f:
             allowed = next(line.split(":", 1)[1].strip() for line in f if line.startswith("Cpus_allowed_list"))
         check(allowed == ",".join(str(c) for c in cpus) or allowed == f"{cpus[0]}-{cpus[-1]}",

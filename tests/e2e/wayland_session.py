@@ -135,6 +135,8 @@ def sanitizer_options_for_wayland(env, tmp):
     of the process. Mesa's driver is unloaded before the leak check, so its allocations are known only by
     the libEGL_mesa frames further down: the full unwinder reaches them, the fast one stops short."""
     sanitizer_options_for_xcb(env, tmp)
+    if re.search(r"(?:^|:)detect_leaks=0(?::|$)", env["ASAN_OPTIONS"]):
+        return  # no leak check: neither its allowances nor the slow unwinder they need
     env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
     path = re.search(r"(?:^|:)suppressions=([^:]*)", env["LSAN_OPTIONS"]).group(1)
     with open(path, "a") as f:
