@@ -73,27 +73,28 @@ std::string someFontFile() {
     return path;
 }
 
-// What the toolkit does for an engine: substitute, complete with the defaults, match.
+// What the toolkit does for an engine: substitute, complete with the defaults, match; through the program's
+// own definitions, or through fontconfig's.
 struct Asked {
     FcPattern* completed;
     FcPattern* match;
     FcResult result;
 };
 
-Asked askAsTheToolkitDoes(const char* family, double pixelSize) {
+using Substitute = FcBool (*)(FcConfig*, FcPattern*, FcMatchKind);
+using Match = FcPattern* (*)(FcConfig*, FcPattern*, FcResult*);
+
+Asked askAsTheToolkitDoes(const char* family, double pixelSize, Substitute substitute = FcConfigSubstitute,
+                          Match match = FcFontMatch) {
     Asked asked{question(family, pixelSize), nullptr, FcResultNoMatch};
-    FcConfigSubstitute(nullptr, asked.completed, FcMatchPattern);
+    substitute(nullptr, asked.completed, FcMatchPattern);
     FcDefaultSubstitute(asked.completed);
-    asked.match = FcFontMatch(nullptr, asked.completed, &asked.result);
+    asked.match = match(nullptr, asked.completed, &asked.result);
     return asked;
 }
 
 Asked askFontconfigItself(const char* family, double pixelSize) {
-    Asked asked{question(family, pixelSize), nullptr, FcResultNoMatch};
-    fontconfigSubstitute(nullptr, asked.completed, FcMatchPattern);
-    FcDefaultSubstitute(asked.completed);
-    asked.match = fontconfigMatch(nullptr, asked.completed, &asked.result);
-    return asked;
+    return askAsTheToolkitDoes(family, pixelSize, fontconfigSubstitute, fontconfigMatch);
 }
 
 void forget(Asked& asked) {
