@@ -157,6 +157,17 @@ void rewriteAs(FcPattern* pattern, const FcPattern* answer) {
     });
 }
 
+// Whether a question is to be answered from memory (answers are kept, and the question is one), counted
+// as asked if so. fontconfig itself is never called with the lock held.
+bool countAsked(Memory& m, bool answerable, FontconfigAnswerCounts& counts) {
+    const std::lock_guard lock(m.mutex);
+    if (!m.kept || !answerable) {
+        return false;
+    }
+    ++counts.asked;
+    return true;
+}
+
 }  // namespace
 
 void keepFontconfigAnswers() {
@@ -192,15 +203,10 @@ extern "C" FcBool FcConfigSubstitute(FcConfig* config, FcPattern* pattern, FcMat
         return FcFalse;
     }
     Memory& m = ayatile::app::memory();
-    FcConfig* resolved = nullptr;
-    {
-        const std::lock_guard lock(m.mutex);
-        if (!m.kept || pattern == nullptr) {
-            return fontconfig(config, pattern, kind);
-        }
-        ++m.substituteCounts.asked;
+    if (!ayatile::app::countAsked(m, pattern != nullptr, m.substituteCounts)) {
+        return fontconfig(config, pattern, kind);
     }
-    resolved = FcConfigReference(config);
+    FcConfig* resolved = FcConfigReference(config);
     if (resolved == nullptr) {
         return fontconfig(config, pattern, kind);
     }
@@ -241,12 +247,8 @@ extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult
         return nullptr;
     }
     Memory& m = ayatile::app::memory();
-    {
-        const std::lock_guard lock(m.mutex);
-        if (!m.kept || pattern == nullptr || result == nullptr) {
-            return fontconfig(config, pattern, result);
-        }
-        ++m.matchCounts.asked;
+    if (!ayatile::app::countAsked(m, pattern != nullptr && result != nullptr, m.matchCounts)) {
+        return fontconfig(config, pattern, result);
     }
     FcConfig* resolved = FcConfigReference(config);
     if (resolved == nullptr) {
