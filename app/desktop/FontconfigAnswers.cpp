@@ -2,11 +2,12 @@
 
 #ifdef AYATILE_HAVE_FONTCONFIG
 
-#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include <mutex>
 #include <vector>
+
+#include "app/desktop/LibraryFunction.h"
 
 namespace ayatile::app {
 
@@ -70,10 +71,12 @@ Memory& memory() {
     return *theMemory;
 }
 
-// fontconfig's own definition, the one this program's stands in front of.
+// fontconfig's own definition, the one this program's stands in front of: the next one after it.
 template <typename Function>
 Function fontconfigsOwn(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+    Function function = nullptr;
+    bindFunction(RTLD_NEXT, name, function);
+    return function;
 }
 
 using SubstituteFunction = FcBool (*)(FcConfig*, FcPattern*, FcMatchKind);
