@@ -13,25 +13,6 @@ namespace ayatile::app {
 
 namespace {
 
-// Which fonts a configuration matches over: fonts added to it or taken from it change the answers.
-struct FontSets {
-    const FcFontSet* system = nullptr;
-    int systemCount = 0;
-    const FcFontSet* application = nullptr;
-    int applicationCount = 0;
-
-    bool operator==(const FontSets&) const = default;
-};
-
-FontSets fontSetsOf(FcConfig* config) {
-    FontSets sets;
-    sets.system = FcConfigGetFonts(config, FcSetSystem);
-    sets.systemCount = sets.system != nullptr ? sets.system->nfont : 0;
-    sets.application = FcConfigGetFonts(config, FcSetApplication);
-    sets.applicationCount = sets.application != nullptr ? sets.application->nfont : 0;
-    return sets;
-}
-
 // A question as remembered: the hash tells most other questions apart at once.
 struct Question {
     FcPattern* pattern;
@@ -48,21 +29,12 @@ struct Substitution {
     FcBool done;
 };
 
-struct Match {
-    FcConfig* config;
-    FontSets fonts;
-    Question question;
-    FcPattern* answer;  // null where fontconfig found nothing
-    FcResult result;
-};
-
 struct Memory {
     std::mutex mutex;
     bool kept = false;
     std::vector<Substitution> substitutions;
-    std::vector<Match> matches;
     FontconfigAnswerCounts substituteCounts;
-    FontconfigAnswerCounts matchCounts;
+    FontconfigMatchCounts matchCounts;
 };
 
 // Never destroyed: the toolkit may still ask while the process ends.
@@ -160,6 +132,52 @@ void rewriteAs(FcPattern* pattern, const FcPattern* answer) {
     });
 }
 
+// The one file a question names, or null where it names none or several.
+const FcChar8* fileAskedFor(const FcPattern* pattern) {
+    FcChar8* file = nullptr;
+    FcChar8* another = nullptr;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch ||
+        FcPatternGetString(pattern, FC_FILE, 1, &another) != FcResultNoId) {
+        return nullptr;
+    }
+    return file;
+}
+
+// Whether a font can rank with the file's own faces on the file: it is one of them, it has no file
+// (fontconfig scores an object a font lacks as matched), or its file is not text, which is left to
+// fontconfig to judge.
+bool mayBeTheFile(const FcPattern* font, const FcChar8* file) {
+    for (int i = 0;; ++i) {
+        FcChar8* own = nullptr;
+        switch (FcPatternGetString(font, FC_FILE, i, &own)) {
+            case FcResultMatch:
+                if (FcStrCmp(own, file) == 0) {
+                    return true;
+                }
+                break;
+            case FcResultNoId:  // past its last file
+                return false;
+            default:
+                return true;
+        }
+    }
+}
+
+// The fonts of `config` that may answer a question for `file`, the system's first and the application's
+// after them, each in its order: the order fontconfig goes through them and breaks ties by.
+std::vector<FcPattern*> fontsThatMayBe(FcConfig* config, const FcChar8* file) {
+    std::vector<FcPattern*> fonts;
+    for (const FcSetName name : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* set = FcConfigGetFonts(config, name);
+        for (int f = 0; set != nullptr && f < set->nfont; ++f) {
+            if (mayBeTheFile(set->fonts[f], file)) {
+                fonts.push_back(set->fonts[f]);
+            }
+        }
+    }
+    return fonts;
+}
+
 // Whether a question is to be answered from memory (answers are kept, and the question is one), counted
 // as asked if so. fontconfig itself is never called with the lock held.
 bool countAsked(Memory& m, bool answerable, FontconfigAnswerCounts& counts) {
@@ -185,7 +203,7 @@ FontconfigAnswerCounts substituteAnswers() {
     return m.substituteCounts;
 }
 
-FontconfigAnswerCounts matchAnswers() {
+FontconfigMatchCounts matchAnswers() {
     Memory& m = memory();
     const std::lock_guard lock(m.mutex);
     return m.matchCounts;
@@ -193,7 +211,6 @@ FontconfigAnswerCounts matchAnswers() {
 
 }  // namespace ayatile::app
 
-using ayatile::app::Match;
 using ayatile::app::Memory;
 using ayatile::app::Substitution;
 
@@ -241,6 +258,11 @@ extern "C" FcBool FcConfigSubstitute(FcConfig* config, FcPattern* pattern, FcMat
     return done;
 }
 
+// fontconfig ranks every font by the file before anything else, and a font of the file asked for (or one
+// with no file) always ranks above one of another file. So the fonts of other files are left out before
+// matching: the same font wins, with the same scores, and the answer is the one fontconfig would give. (The
+// one difference: a font of another file whose values fontconfig could not compare with the question's
+// would make fontconfig fail the whole match; here that font is never compared.)
 extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult* result) {
     static const auto fontconfig = ayatile::app::fontconfigsOwn<ayatile::app::MatchFunction>("FcFontMatch");
     if (fontconfig == nullptr) {
@@ -249,44 +271,31 @@ extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult
         }
         return nullptr;
     }
-    Memory& m = ayatile::app::memory();
-    if (!ayatile::app::countAsked(m, pattern != nullptr && result != nullptr, m.matchCounts)) {
-        return fontconfig(config, pattern, result);
-    }
-    FcConfig* resolved = FcConfigReference(config);
+    const FcChar8* file =
+        pattern != nullptr && result != nullptr ? ayatile::app::fileAskedFor(pattern) : nullptr;
+    FcConfig* resolved = file != nullptr ? FcConfigReference(config) : nullptr;
     if (resolved == nullptr) {
         return fontconfig(config, pattern, result);
     }
-    const ayatile::app::FontSets fonts = ayatile::app::fontSetsOf(resolved);
-    const FcChar32 hash = FcPatternHash(pattern);
+    std::vector<FcPattern*> fonts = ayatile::app::fontsThatMayBe(resolved, file);
+    Memory& m = ayatile::app::memory();
     {
         const std::lock_guard lock(m.mutex);
-        for (const Match& known : m.matches) {
-            if (known.config == resolved && known.fonts == fonts &&
-                ayatile::app::isAsked(known.question, pattern, hash)) {
-                ++m.matchCounts.fromMemory;
-                FcConfigDestroy(resolved);
-                *result = known.result;
-                // The caller owns what it is given, and may change it: it gets a copy of its own.
-                return known.answer != nullptr ? FcPatternDuplicate(known.answer) : nullptr;
-            }
+        ++m.matchCounts.asked;
+        if (!fonts.empty()) {
+            ++m.matchCounts.narrowed;
         }
     }
-    const ayatile::app::Question question = ayatile::app::questionOf(pattern);
-    FcPattern* answer = fontconfig(resolved, pattern, result);
-    FcPattern* kept = answer != nullptr ? FcPatternDuplicate(answer) : nullptr;
-    if (question.pattern == nullptr || (answer != nullptr && kept == nullptr)) {
-        if (question.pattern != nullptr) {
-            FcPatternDestroy(question.pattern);
-        }
-        if (kept != nullptr) {
-            FcPatternDestroy(kept);
-        }
-        FcConfigDestroy(resolved);
-        return answer;
+    FcPattern* answer = nullptr;
+    if (fonts.empty()) {
+        answer = fontconfig(resolved, pattern, result);
+    } else {
+        const int count = static_cast<int>(fonts.size());
+        FcFontSet narrowed{count, count, fonts.data()};
+        FcFontSet* sets[] = {&narrowed};
+        answer = FcFontSetMatch(resolved, sets, 1, pattern, result);
     }
-    const std::lock_guard lock(m.mutex);
-    m.matches.push_back({resolved, fonts, question, kept, *result});
+    FcConfigDestroy(resolved);
     return answer;
 }
 
@@ -300,7 +309,7 @@ FontconfigAnswerCounts substituteAnswers() {
     return {};
 }
 
-FontconfigAnswerCounts matchAnswers() {
+FontconfigMatchCounts matchAnswers() {
     return {};
 }
 

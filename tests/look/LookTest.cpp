@@ -515,7 +515,8 @@ class LookTest : public QObject {
 
   private slots:
     void initTestCase() {
-        // As the game does before its first font: the window is drawn with fontconfig's remembered answers.
+        // As the game does before its first font: the window is drawn with fontconfig's remembered
+        // substitutions and narrowed matches.
         keepFontconfigAnswers();
         // A locale that is not generated leaves the program in the C locale, where this run would check
         // nothing it claims to.
@@ -557,14 +558,15 @@ class LookTest : public QObject {
 
     void cleanupTestCase() { form_.reset(); }
 
-    // The bold and the italic of a size ask fontconfig what its regular asked: the toolkit's questions reach
-    // the remembered answers, and every picture these tests compare was drawn with them.
-    void repeatedFontQuestionsAreAnsweredFromMemory() {
-        QVERIFY2(substituteAnswers().fromMemory > 0 && matchAnswers().fromMemory > 0,
-                 qPrintable(QStringLiteral("substitutions %1 of %2, matches %3 of %4 from memory")
+    // The bold and the italic of a size ask fontconfig what its regular asked, and every question names the
+    // face's file: the toolkit's questions reach the remembered substitutions and the narrowed matches, so
+    // every picture these tests compare was drawn with them.
+    void fontQuestionsAreAnsweredFromMemoryAndNarrowed() {
+        QVERIFY2(substituteAnswers().fromMemory > 0 && matchAnswers().narrowed > 0,
+                 qPrintable(QStringLiteral("substitutions %1 of %2 from memory, matches %3 of %4 narrowed")
                                 .arg(substituteAnswers().fromMemory)
                                 .arg(substituteAnswers().asked)
-                                .arg(matchAnswers().fromMemory)
+                                .arg(matchAnswers().narrowed)
                                 .arg(matchAnswers().asked)));
     }
 
