@@ -81,9 +81,9 @@ Value valueAt(const FcPattern* pattern, FcPatternIter& it, int i) {
     return v;
 }
 
-// Whether two patterns hold the same values in the same order with the same bindings: a binding decides
-// how strongly a value asks to be matched, so it is part of the question. Objects are kept sorted, so the
-// same objects come in the same order.
+// Whether two patterns that hold the same values (FcPatternEqual) bind each of them the same way: a binding
+// decides how strongly a value asks to be matched, so it is part of the question. Objects are kept sorted,
+// so the same objects come in the same order.
 bool sameBindings(const FcPattern* a, const FcPattern* b) {
     FcPatternIter ib;
     FcPatternIterStart(b, &ib);

@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-class QPainter;
-
 #include "app/window/LayoutTypes.h"
 #include "palette/Colour.h"
+
+class QPainter;
 
 namespace ayatile::app {
 
