@@ -8,16 +8,16 @@ namespace ayatile {
 // Colours are only ever compared for exact equality.
 using Colour = std::uint32_t;
 
-inline constexpr Colour rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+constexpr Colour rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return Colour{red} | (Colour{green} << 8) | (Colour{blue} << 16);
 }
-inline constexpr std::uint8_t redOf(Colour c) {
+constexpr std::uint8_t redOf(Colour c) {
     return static_cast<std::uint8_t>(c & 0xFF);
 }
-inline constexpr std::uint8_t greenOf(Colour c) {
+constexpr std::uint8_t greenOf(Colour c) {
     return static_cast<std::uint8_t>((c >> 8) & 0xFF);
 }
-inline constexpr std::uint8_t blueOf(Colour c) {
+constexpr std::uint8_t blueOf(Colour c) {
     return static_cast<std::uint8_t>((c >> 16) & 0xFF);
 }
 

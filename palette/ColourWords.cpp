@@ -13,10 +13,13 @@ namespace {
 struct HueBand {
     int below;  // the band runs from the previous band's bound up to this one
     std::string_view plain;
+    // A band may leave its words out; the initialisers say so to the compiler's warning for a missing field.
+    // NOLINTBEGIN(readability-redundant-member-init)
     std::string_view pale = {};
     std::string_view light = {};
     std::string_view deep = {};
     std::string_view dark = {};
+    // NOLINTEND(readability-redundant-member-init)
 };
 
 constexpr std::array HueBands{

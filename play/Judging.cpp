@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <utility>
 
 #include "play/Beep.h"
 #include "play/BoardFacts.h"
@@ -51,7 +52,7 @@ void announceIfComplete(Game& game) {
 }
 
 bool isPaletteBox(int index) {
-    return index >= 0 && index <= static_cast<int>(SelectedColourWindow);
+    return index >= 0 && std::cmp_less_equal(index, SelectedColourWindow);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ std::size_t leadingPadding(std::string_view text) {
     const auto window = static_cast<std::int32_t>(std::min(text.size(), LongestCharacter));
     std::int32_t at = 0;
     UChar32 c = 0;
-    U8_NEXT(bytes, at, window, c);
+    U8_NEXT(bytes, at, window, c);  // NOLINT(bugprone-inc-dec-in-conditions): ICU's macro steps `at` itself
     return c >= 0 && isPadding(c) ? static_cast<std::size_t>(at) : 0;
 }
 
@@ -146,7 +146,7 @@ std::optional<double> readNumber(std::string_view text) {
     }
     double value = 0.0;
     const char* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc{} || stop != end || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -18,7 +18,7 @@ class RandomPick {
 
   private:
     // A fixed seed on purpose: every run of the game draws the same sequence of problem numbers.
-    std::mt19937 engine_{20061220U};
+    std::mt19937 engine_{20061220U};  // NOLINT(bugprone-random-generator-seed)
 };
 
 }  // namespace ayatile

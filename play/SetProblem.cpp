@@ -56,8 +56,10 @@ void Command1_Click(Game& game) {
     refreshTimeText(game);
     game.controls.Text3 = game.TimeText;
 
+    // FillProblemBank fills every number the reader accepts, 1 to 100, as the bank's tests check.
     const auto n = static_cast<std::size_t>(*problem);
-    paintBoard(game, game.Bank.GivenTable[n].value(), game.Bank.AnswerTable[n].value());
+    paintBoard(game, game.Bank.GivenTable[n].value(),  // NOLINT(bugprone-unchecked-optional-access)
+               game.Bank.AnswerTable[n].value());      // NOLINT(bugprone-unchecked-optional-access)
 }
 
 }  // namespace ayatile

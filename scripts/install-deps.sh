@@ -29,7 +29,8 @@ packages=(
 )
 if [ "$mode" = test ]; then
   packages+=(
-    git libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
+    git libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
+    clang-tidy-22  # from the security archive: its checks leave the system's headers alone
     valgrind python3 locales fonts-noto-cjk fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils imagemagick openbox weston pulseaudio pulseaudio-utils sox
     # XWayland under weston and under sway (a miss there plays the theme's bell); sway is also a Wayland

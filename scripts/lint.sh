@@ -31,7 +31,8 @@ need() {
 need git "the files to check are the ones git lists"
 need clang-format "it checks the formatting"
 if ! $format_only; then
-  need clang-tidy "it runs the static checks (scripts/lint.sh --format-only skips them)"
+  # clang-tidy 22, whose checks leave the system's headers alone (the configuration is written for it).
+  need clang-tidy-22 "it runs the static checks (apt-get install clang-tidy-22; scripts/lint.sh --format-only skips them)"
   # A relative build folder is taken from where the script was started.
   [ -d "$build" ] || cannot "no build folder $build: configure one first (cmake -S $root -B $build -G Ninja)"
   build=$(cd "$build" && pwd)
@@ -96,7 +97,7 @@ longest_first() {
 longest_first | tr '\n' '\0' | xargs -0 -P "$(nproc)" -n 1 bash -c '
   log=$AYATILE_TIDY_LOGS/${1//\//_}
   status=0
-  clang-tidy -p "$AYATILE_TIDY_BUILD" --quiet "$1" >"$log.out" 2>"$log.err" || status=$?
+  clang-tidy-22 -p "$AYATILE_TIDY_BUILD" --quiet "$1" >"$log.out" 2>"$log.err" || status=$?
   echo "$status" >"$log.status"
 ' lint-unit || cannot "could not start clang-tidy on every file"
 

@@ -12,6 +12,15 @@
 namespace ayatile::tools {
 namespace {
 
+// A board of the fixed problems' table, which holds 81 digits a board.
+Board FixedBoard(std::string_view text) {
+    const std::optional<Board> board = BoardFromText(text);
+    if (!board) {
+        throw std::logic_error("a fixed problem's board is not 81 digits: " + std::string(text));
+    }
+    return *board;
+}
+
 // Spreads `weights[k]` picks of each kind k over sum(weights) slots as evenly as possible (smooth weighted
 // round robin): returns the kind of each slot in order.
 template <std::size_t Kinds>
@@ -225,7 +234,7 @@ std::array<ProblemTarget, ProblemCount> PlanTargets() {
     FeatureCounts left = FeatureTargets;
     for (const auto& fixed : FixedProblems) {
         auto& target = plan[fixed.number - 1];
-        const Board givens = *BoardFromText(fixed.givens);
+        const Board givens = FixedBoard(fixed.givens);
         target.fixed = true;
         target.level = Grade(givens);
         const Features f = FeaturesOf(givens);
@@ -297,8 +306,8 @@ BankContent GenerateBank(std::uint64_t seed) {
     BankContent content;
     std::set<Board> seen;
     for (const auto& fixed : FixedProblems) {
-        content.givens[fixed.number - 1] = *BoardFromText(fixed.givens);
-        content.answers[fixed.number - 1] = *BoardFromText(fixed.answer);
+        content.givens[fixed.number - 1] = FixedBoard(fixed.givens);
+        content.answers[fixed.number - 1] = FixedBoard(fixed.answer);
         seen.insert(CanonicalForm(content.answers[fixed.number - 1]));
     }
     for (const auto& target : PlanTargets()) {

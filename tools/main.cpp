@@ -30,7 +30,12 @@ int Dump() {
         std::string line = std::to_string(n);
         for (const auto* table : {&bank.GivenTable, &bank.AnswerTable}) {
             line += ' ';
-            for (const auto value : *(*table)[n]) {
+            const auto& record = (*table)[n];
+            if (!record) {
+                std::cerr << "ayatile-bank: the bank has no problem " << n << '\n';
+                return 1;
+            }
+            for (const auto value : *record) {
                 line += static_cast<char>('0' + value);
             }
         }

@@ -4,7 +4,7 @@ namespace ayatile::app {
 
 void BellQueue::post() {
     {
-        const std::lock_guard lock(mutex_);
+        const std::scoped_lock lock(mutex_);
         pending_ = now_();
     }
     posted_.notify_one();
@@ -12,14 +12,16 @@ void BellQueue::post() {
 
 BellQueue::Clock::time_point BellQueue::take() {
     std::unique_lock lock(mutex_);
-    posted_.wait(lock, [this] { return pending_.has_value(); });
+    while (!pending_.has_value()) {
+        posted_.wait(lock);
+    }
     const Clock::time_point posted = *pending_;
     pending_.reset();
     return posted;
 }
 
 bool BellQueue::waiting() {
-    const std::lock_guard lock(mutex_);
+    const std::scoped_lock lock(mutex_);
     return pending_.has_value();
 }
 

@@ -181,7 +181,7 @@ std::vector<FcPattern*> fontsThatMayBe(FcConfig* config, const FcChar8* file) {
 // Whether a question is to be answered from memory (answers are kept, and the question is one), counted
 // as asked if so. fontconfig itself is never called with the lock held.
 bool countAsked(Memory& m, bool answerable, FontconfigAnswerCounts& counts) {
-    const std::lock_guard lock(m.mutex);
+    const std::scoped_lock lock(m.mutex);
     if (!m.kept || !answerable) {
         return false;
     }
@@ -193,19 +193,19 @@ bool countAsked(Memory& m, bool answerable, FontconfigAnswerCounts& counts) {
 
 void keepFontconfigAnswers() {
     Memory& m = memory();
-    const std::lock_guard lock(m.mutex);
+    const std::scoped_lock lock(m.mutex);
     m.kept = true;
 }
 
 FontconfigAnswerCounts substituteAnswers() {
     Memory& m = memory();
-    const std::lock_guard lock(m.mutex);
+    const std::scoped_lock lock(m.mutex);
     return m.substituteCounts;
 }
 
 FontconfigMatchCounts matchAnswers() {
     Memory& m = memory();
-    const std::lock_guard lock(m.mutex);
+    const std::scoped_lock lock(m.mutex);
     return m.matchCounts;
 }
 
@@ -232,7 +232,7 @@ extern "C" FcBool FcConfigSubstitute(FcConfig* config, FcPattern* pattern, FcMat
     }
     const FcChar32 hash = FcPatternHash(pattern);
     {
-        const std::lock_guard lock(m.mutex);
+        const std::scoped_lock lock(m.mutex);
         for (const Substitution& known : m.substitutions) {
             if (known.config == resolved && known.kind == kind &&
                 ayatile::app::isAsked(known.question, pattern, hash)) {
@@ -253,7 +253,7 @@ extern "C" FcBool FcConfigSubstitute(FcConfig* config, FcPattern* pattern, FcMat
         FcConfigDestroy(resolved);
         return done;
     }
-    const std::lock_guard lock(m.mutex);
+    const std::scoped_lock lock(m.mutex);
     m.substitutions.push_back({resolved, kind, question, answer, done});
     return done;
 }
@@ -280,7 +280,7 @@ extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult
     std::vector<FcPattern*> fonts = ayatile::app::fontsThatMayBe(resolved, file);
     Memory& m = ayatile::app::memory();
     {
-        const std::lock_guard lock(m.mutex);
+        const std::scoped_lock lock(m.mutex);
         ++m.matchCounts.asked;
         if (!fonts.empty()) {
             ++m.matchCounts.narrowed;

@@ -62,7 +62,7 @@ std::optional<std::string> loadedConfigurationFile(FcConfig* config) {
     }
     bool loaded = false;
     if (FcStrList* files = FcConfigGetConfigFiles(config)) {
-        while (FcChar8* each = FcStrListNext(files)) {
+        while (const FcChar8* each = FcStrListNext(files)) {
             loaded = loaded || FcStrCmp(each, file) == 0;
         }
         FcStrListDone(files);

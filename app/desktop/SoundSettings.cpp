@@ -170,7 +170,7 @@ GVariant* portalSettings(const Gio& gio, bool& noBus) {
         noBus = true;
         return nullptr;
     }
-    const char* namespaces[] = {SoundSchema, BellSchema, nullptr};
+    const char* const namespaces[] = {SoundSchema, BellSchema, nullptr};
     GVariant* reply = gio.connectionCallSync(
         bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
         "org.freedesktop.portal.Settings", "ReadAll", gio.variantNew("(^as)", namespaces),

@@ -153,7 +153,8 @@ bool waitForAnswer(const Wayland& api, wl_display* display, const Answer& answer
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         const int ready = left.count() > 0 ? poll(&watched, 1, static_cast<int>(left.count())) : 0;
-        if (ready <= 0 && !(ready < 0 && errno == EINTR)) {
+        const bool interrupted = ready < 0 && errno == EINTR;
+        if (ready <= 0 && !interrupted) {
             api.cancelRead(display);
             return false;
         }
@@ -177,7 +178,7 @@ bool waylandPlatformChosen(const EnvironmentLookup& variable) {
         return false;
     }
     const std::optional<std::string> platform = variable("QT_QPA_PLATFORM");
-    if (!nonEmpty(platform)) {
+    if (!platform.has_value() || platform->empty()) {
         // The toolkit takes Wayland first wherever WAYLAND_DISPLAY is set.
         return true;
     }

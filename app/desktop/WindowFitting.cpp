@@ -59,7 +59,7 @@ bool WindowFitting::eventFilter(QObject* watched, QEvent* event) {
 void WindowFitting::shown() {
     if (mapping_ == Mapping::NotShown) {
         mapping_ = Mapping::Mapped;
-        QWindow* handle = window_.windowHandle();
+        const QWindow* handle = window_.windowHandle();
         followScreen(handle->screen());
         connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
             followScreen(screen);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "app/window/LayoutTypes.h"
 #include "bank/ProblemBank.h"
@@ -82,8 +83,7 @@ constexpr std::array<ControlEntry, PlainButtonTable.size() + SeasonCount> button
     for (std::size_t s = 0; s < SeasonCount; ++s) {
         all[n++] = seasonButtonRow(s);
     }
-    std::sort(all.begin(), all.end(),
-              [](const ControlEntry& a, const ControlEntry& b) { return a.id.index < b.id.index; });
+    std::ranges::sort(all, {}, [](const ControlEntry& entry) { return entry.id.index; });
     return all;
 }
 
@@ -293,11 +293,9 @@ inline constexpr std::array<ControlEntry, ControlCount> Form1Layout = layoutTabl
 // Finding a control's row: the window keeps its widgets in the order of the table.
 
 constexpr std::size_t membersAtMost() {
-    int most = 0;
-    for (const auto& entry : Form1Layout) {
-        most = entry.id.index + 1 > most ? entry.id.index + 1 : most;
-    }
-    return static_cast<std::size_t>(most);
+    const ControlEntry& last =
+        std::ranges::max(Form1Layout, {}, [](const ControlEntry& entry) { return entry.id.index; });
+    return static_cast<std::size_t>(last.id.index) + 1;
 }
 
 inline constexpr std::size_t MembersAtMost = membersAtMost();
@@ -321,7 +319,7 @@ inline constexpr RowNumbers RowOfControl = rowNumbers();
 
 // The row of control `id` in Form1Layout; ControlCount for a control the window does not have (Label13).
 constexpr std::size_t rowOf(ControlId id) {
-    if (id.index < 0 || static_cast<std::size_t>(id.index) >= MembersAtMost) {
+    if (id.index < 0 || std::cmp_greater_equal(id.index, MembersAtMost)) {
         return ControlCount;
     }
     return RowOfControl[static_cast<std::size_t>(id.array)][static_cast<std::size_t>(id.index)];

@@ -59,7 +59,9 @@ const ColourBox& boxOf(const Controls& controls, int index) {
 struct ArrayTraits {
     ControlArray array;
     ControlKind kind;
-    BoxField boxes = nullptr;                 // the model's boxes, member for member
+    BoxField boxes = nullptr;  // the model's boxes, member for member
+    // The initialiser tells the compiler that the tables may leave the member out.
+    // NOLINTNEXTLINE(readability-redundant-member-init)
     std::optional<ControlArray> within = {};  // each member lies inside the member of this array at its index
 };
 
@@ -136,10 +138,14 @@ struct ControlEntry {
     int top = 0;
     int width = 0;
     int height = 0;
+    // The tables leave out what a control does not set: the initialisers say that they may, which the
+    // compiler's warning for a missing field reads.
+    // NOLINTBEGIN(readability-redundant-member-init)
     std::optional<Colour> back{};  // none: the toolkit's default for the kind
     std::optional<Colour> fore{};
     FontChoice font{};
     std::string_view caption{};  // a caption the model does not hold
+    // NOLINTEND(readability-redundant-member-init)
     Align align = Align::Left;
     ModelField shows{};      // picture boxes and text boxes have theirs filled in from the rules' lists
     ControlEvents events{};  // filled in from the rules' lists by the control's name

@@ -41,8 +41,7 @@ QColor toQColor(Colour colour, const QPalette& palette) {
     return {redOf(colour), greenOf(colour), blueOf(colour)};
 }
 
-PictureBox::PictureBox(ControlId id, QWidget* parent)
-    : QWidget(parent), id_(id), backColour_(DefaultBoxColour) {
+PictureBox::PictureBox(ControlId id, QWidget* parent) : QWidget(parent), id_(id) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -57,7 +57,7 @@ class PictureBox : public QWidget {
 
   private:
     ControlId id_;
-    Colour backColour_;
+    Colour backColour_ = DefaultBoxColour;
     bool leftButtonDown_ = false;
     bool chosen_ = false;
 };

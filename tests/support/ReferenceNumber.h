@@ -183,7 +183,7 @@ inline double referenceStepped(double x, bool up) {
     const auto reread = [&text] { return std::strtod(text.data(), nullptr); };
     // Decimal places down to the 15th significant digit of the larger of x and the sum.
     std::snprintf(text.data(), text.size(), "%.20e", larger);
-    const int leading = std::atoi(std::strchr(text.data(), 'e') + 1);
+    const auto leading = static_cast<int>(std::strtol(std::strchr(text.data(), 'e') + 1, nullptr, 10));
     std::snprintf(text.data(), text.size(), "%.*f", 14 - leading, sum);
     const double rounded = reread();
     if (!(std::fabs(rounded) < 1e15)) {
