@@ -37,7 +37,7 @@ struct Window {
     void play(const Event& e) {
         soak::apply(game, e);
         if (const std::string broken = rules.check(game, e); !broken.empty()) {
-            fail(soak::describe(e) + " on Text1 " + soak::quoted(game.controls.Text1) + ": " + broken);
+            fail(soak::describe(e) + " on Text1 " + soak::quotedText(game.controls.Text1) + ": " + broken);
         }
     }
 
@@ -102,10 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (!sameNumber(readNumber(text), soak::referenceNumber(text))) {
-        fail("readNumber and the rules read " + soak::quoted(text) + " differently");
+        fail("readNumber and the rules read " + soak::quotedText(text) + " differently");
     }
     if (problemNumberOf(text) != soak::referenceProblem(text)) {
-        fail("problemNumberOf and the rules take " + soak::quoted(text) + " for different problems");
+        fail("problemNumberOf and the rules take " + soak::quotedText(text) + " for different problems");
     }
     for (const Window* start : {&fresh, &playing}) {
         // Set, up, down and the random pick.
@@ -117,16 +117,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool stepped = up || button == "Command4";
             const std::string& written = window.game.controls.Text1;
             if (stepped && readNumber(text) && !readNumber(written)) {
-                fail("the game cannot read back " + soak::quoted(written) + ", written by a step from " +
-                     soak::quoted(text));
+                fail("the game cannot read back " + soak::quotedText(written) + ", written by a step from " +
+                     soak::quotedText(text));
             }
             if (const std::optional<double> from = readNumber(text); stepped && from) {
                 if (const std::string fault = untidy(*from, written); !fault.empty()) {
-                    fail("a step from " + soak::quoted(text) + " wrote " + soak::quoted(written) + ": " +
-                         fault);
+                    fail("a step from " + soak::quotedText(text) + " wrote " + soak::quotedText(written) +
+                         ": " + fault);
                 }
                 if (readNumber(written) != soak::referenceStepped(*from, up)) {
-                    fail("a step from " + soak::quoted(text) + " wrote " + soak::quoted(written) +
+                    fail("a step from " + soak::quotedText(text) + " wrote " + soak::quotedText(written) +
                          ", not the number the rules work out");
                 }
             }

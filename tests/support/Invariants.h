@@ -142,12 +142,12 @@ inline std::string differences(const Seen& wantSeen, const Seen& gotSeen) {
     boxes("Picture3", wc.Picture3, gc.Picture3);
     boxes("Picture5", wc.Picture5, gc.Picture5);
     boxes("Picture6", wc.Picture6, gc.Picture6);
-    note("Text1", quoted(wc.Text1), quoted(gc.Text1));
-    note("Text2", quoted(wc.Text2), quoted(gc.Text2));
-    note("Text3", quoted(wc.Text3), quoted(gc.Text3));
-    note("Label3", quoted(wc.Label3), quoted(gc.Label3));
+    note("Text1", quotedText(wc.Text1), quotedText(gc.Text1));
+    note("Text2", quotedText(wc.Text2), quotedText(gc.Text2));
+    note("Text3", quotedText(wc.Text3), quotedText(gc.Text3));
+    note("Label3", quotedText(wc.Label3), quotedText(gc.Label3));
     note("Label10 visible", yesNo(wc.Label10Visible), yesNo(gc.Label10Visible));
-    note("Command10 caption", quoted(wc.Command10Caption), quoted(gc.Command10Caption));
+    note("Command10 caption", quotedText(wc.Command10Caption), quotedText(gc.Command10Caption));
     note("Timer1 interval", std::to_string(wc.Timer1.interval), std::to_string(gc.Timer1.interval));
     note("Timer1 restarts", std::to_string(wc.Timer1.writes), std::to_string(gc.Timer1.writes));
     if (wc != gc && !listed) {
@@ -158,7 +158,7 @@ inline std::string differences(const Seen& wantSeen, const Seen& gotSeen) {
     note("MissCount", std::to_string(want.MissCount), std::to_string(got.MissCount));
     note("BlankCount", std::to_string(want.BlankCount), std::to_string(got.BlankCount));
     note("ElapsedSeconds", std::to_string(want.ElapsedSeconds), std::to_string(got.ElapsedSeconds));
-    note("TimeText", quoted(want.TimeText), quoted(got.TimeText));
+    note("TimeText", quotedText(want.TimeText), quotedText(got.TimeText));
     for (std::size_t k = 0; k < want.Given.size(); ++k) {
         note("Given(" + std::to_string(k) + ")", yesNo(want.Given[k]), yesNo(got.Given[k]));
     }
@@ -256,7 +256,7 @@ class Invariants {
         const std::string& t = after.game.controls.Text1;
         const std::optional<int> n = referenceProblem(t);
         if (!n || t != std::to_string(*n)) {
-            return "the random pick wrote " + quoted(t) + ", not a whole number from 1 to 100";
+            return "the random pick wrote " + quotedText(t) + ", not a whole number from 1 to 100";
         }
         want.game.controls.Text1 = t;
         want.game.random.next();  // one draw of the sequence per pick
@@ -339,8 +339,8 @@ class Invariants {
         if (!read || *read != next || !plain) {
             std::array<char, 32> number{};
             std::snprintf(number.data(), number.size(), "%.17g", next);
-            return std::string(up ? "up" : "down") + " on " + quoted(before.controls.Text1) + " wrote " +
-                   quoted(t) + ", which is not plain text for " + number.data();
+            return std::string(up ? "up" : "down") + " on " + quotedText(before.controls.Text1) + " wrote " +
+                   quotedText(t) + ", which is not plain text for " + number.data();
         }
         want.controls.Text1 = t;
         return {};
@@ -469,7 +469,7 @@ class Invariants {
         }
         if (problemSet_ && e != nullptr && e->isBoxEvent(ControlArray::Picture1, Click)) {
             if (a.Text2 != std::to_string(after.MissCount)) {
-                return "after a click on a cell Text2 shows " + quoted(a.Text2) + " while MissCount is " +
+                return "after a click on a cell Text2 shows " + quotedText(a.Text2) + " while MissCount is " +
                        std::to_string(after.MissCount);
             }
             const bool announced = a.Label3.starts_with(messages::SolvedBefore);

@@ -221,7 +221,7 @@ inline void apply(Game& game, const Event& e) {
 
 // Text between double quotes as a C literal would hold it: well-formed UTF-8 as it is, so that Japanese
 // reads as Japanese, and every other byte below a blank or above ASCII as a \x escape.
-inline std::string quoted(std::string_view text) {
+inline std::string quotedText(std::string_view text) {
     const auto lengthOfCharacterAt = [&text](std::size_t at) -> std::size_t {
         const auto lead = static_cast<unsigned char>(text[at]);
         const std::size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
@@ -267,7 +267,7 @@ inline std::string describe(const Event& e) {
         case Source::Box:
             return std::string(e.boxEventName()) + " " + control + "(" + std::to_string(e.index) + ")";
         case Source::Typing:
-            return "type " + quoted(e.text) + " into " + control;
+            return "type " + quotedText(e.text) + " into " + control;
         case Source::Ticks:
             break;
     }
