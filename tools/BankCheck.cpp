@@ -70,6 +70,77 @@ std::string NumberList(const std::vector<int>& numbers) {
     return text.empty() ? "none" : text;
 }
 
+// What the checks gather over all the problems, beside the report.
+struct Gathered {
+    std::map<Board, int> firstWithForm;
+    std::vector<int> lateBlock;
+    std::vector<int> elimination;
+};
+
+// The checks of problem n, whose givens and answer both read as boards.
+void CheckBoards(int n, const Board& givens, const Board& answer, BankReport& report, Gathered& gathered) {
+    ProblemReport& p = report.problems[n - 1];
+    auto& failures = report.failures;
+    p.present = true;
+
+    for (int cell = 0; cell < CellCount; ++cell) {
+        if (givens[cell] != 0 && givens[cell] != answer[cell]) {
+            failures.push_back(Problem(n) + "the given at cell " + Num(cell) + " differs from the answer");
+            break;
+        }
+    }
+    Board solution{};
+    p.solutions = CountSolutions(givens, 2, &solution);
+    if (p.solutions != 1) {
+        failures.push_back(Problem(n) + Num(p.solutions) + (p.solutions == 2 ? " or more" : "") +
+                           " completions, needs exactly one");
+    } else if (solution != answer) {
+        failures.push_back(Problem(n) + "its one completion is not the answer");
+    }
+    p.givens = GivenCount(givens);
+    if (p.givens != GivenCounts[n - 1]) {
+        failures.push_back(Problem(n) + Num(p.givens) + " givens, the list says " + Num(GivenCounts[n - 1]));
+    }
+    for (const auto& fixed : FixedProblems) {
+        if (fixed.number == n && (TextOf(givens) != fixed.givens || TextOf(answer) != fixed.answer)) {
+            failures.push_back(Problem(n) + "differs from its fixed records");
+        }
+    }
+
+    p.level = Grade(givens);
+    if (p.level == Level::None) {
+        failures.push_back(Problem(n) + "no rule set completes it: it needs guessing");
+    }
+    if (n > GroupSize && p.level == Level::Block) {
+        gathered.lateBlock.push_back(n);
+    }
+    if (p.level == Level::Elimination) {
+        gathered.elimination.push_back(n);
+    }
+    const int group = (n - 1) / GroupSize;
+    ++report.levels[group][static_cast<int>(p.level)];
+    report.givensPerGroup[group] += p.givens;
+
+    p.symmetry = PatternSymmetry(givens);
+    if (p.symmetry) {
+        failures.push_back(Problem(n) + "its given cells are symmetric under the " +
+                           std::string(NameOf(*p.symmetry)));
+    }
+    p.features = FeaturesOf(givens);
+    report.features.emptyBlock += p.features.emptyBlocks != 0 ? 1 : 0;
+    report.features.emptyRow += p.features.emptyRows != 0 ? 1 : 0;
+    report.features.emptyColumn += p.features.emptyColumns != 0 ? 1 : 0;
+    report.features.missingColour += p.features.missingColours != 0 ? 1 : 0;
+
+    if (IsCompleteBoard(answer)) {
+        const auto [at, inserted] = gathered.firstWithForm.emplace(CanonicalForm(answer), n);
+        if (!inserted) {
+            failures.push_back("problems " + Num(at->second) + " and " + Num(n) +
+                               ": the same answer, up to colours and a rotation or reflection");
+        }
+    }
+}
+
 }  // namespace
 
 BankReport CheckBank(const ProblemBank& bank) {
@@ -80,9 +151,7 @@ BankReport CheckBank(const ProblemBank& bank) {
         failures.emplace_back("slot 0: holds a record, but belongs to no problem");
     }
 
-    std::map<Board, int> firstWithForm;
-    std::vector<int> lateBlock;
-    std::vector<int> elimination;
+    Gathered gathered;
     for (int n = 1; n <= ProblemCount; ++n) {
         ProblemReport& p = report.problems[n - 1];
         p.number = n;
@@ -100,68 +169,8 @@ BankReport CheckBank(const ProblemBank& bank) {
         if (!answer || !IsCompleteBoard(*answer)) {
             failures.push_back(Problem(n) + "the answer is not a complete board");
         }
-        if (!givens || !answer) {
-            continue;
-        }
-        p.present = true;
-
-        for (int cell = 0; cell < CellCount; ++cell) {
-            if ((*givens)[cell] != 0 && (*givens)[cell] != (*answer)[cell]) {
-                failures.push_back(Problem(n) + "the given at cell " + Num(cell) +
-                                   " differs from the answer");
-                break;
-            }
-        }
-        Board solution{};
-        p.solutions = CountSolutions(*givens, 2, &solution);
-        if (p.solutions != 1) {
-            failures.push_back(Problem(n) + Num(p.solutions) + (p.solutions == 2 ? " or more" : "") +
-                               " completions, needs exactly one");
-        } else if (solution != *answer) {
-            failures.push_back(Problem(n) + "its one completion is not the answer");
-        }
-        p.givens = GivenCount(*givens);
-        if (p.givens != GivenCounts[n - 1]) {
-            failures.push_back(Problem(n) + Num(p.givens) + " givens, the list says " +
-                               Num(GivenCounts[n - 1]));
-        }
-        for (const auto& fixed : FixedProblems) {
-            if (fixed.number == n && (TextOf(*givens) != fixed.givens || TextOf(*answer) != fixed.answer)) {
-                failures.push_back(Problem(n) + "differs from its fixed records");
-            }
-        }
-
-        p.level = Grade(*givens);
-        if (p.level == Level::None) {
-            failures.push_back(Problem(n) + "no rule set completes it: it needs guessing");
-        }
-        if (n > GroupSize && p.level == Level::Block) {
-            lateBlock.push_back(n);
-        }
-        if (p.level == Level::Elimination) {
-            elimination.push_back(n);
-        }
-        const int group = (n - 1) / GroupSize;
-        ++report.levels[group][static_cast<int>(p.level)];
-        report.givensPerGroup[group] += p.givens;
-
-        p.symmetry = PatternSymmetry(*givens);
-        if (p.symmetry) {
-            failures.push_back(Problem(n) + "its given cells are symmetric under the " +
-                               std::string(NameOf(*p.symmetry)));
-        }
-        p.features = FeaturesOf(*givens);
-        report.features.emptyBlock += p.features.emptyBlocks != 0 ? 1 : 0;
-        report.features.emptyRow += p.features.emptyRows != 0 ? 1 : 0;
-        report.features.emptyColumn += p.features.emptyColumns != 0 ? 1 : 0;
-        report.features.missingColour += p.features.missingColours != 0 ? 1 : 0;
-
-        if (IsCompleteBoard(*answer)) {
-            const auto [at, inserted] = firstWithForm.emplace(CanonicalForm(*answer), n);
-            if (!inserted) {
-                failures.push_back("problems " + Num(at->second) + " and " + Num(n) +
-                                   ": the same answer, up to colours and a rotation or reflection");
-            }
+        if (givens && answer) {
+            CheckBoards(n, *givens, *answer, report, gathered);
         }
     }
 
@@ -175,13 +184,13 @@ BankReport CheckBank(const ProblemBank& bank) {
         }
     }
     const std::vector<int> wantLateBlock(LateBlockProblems.begin(), LateBlockProblems.end());
-    if (lateBlock != wantLateBlock) {
-        failures.push_back("block-only problems beyond 20: " + NumberList(lateBlock) + ", should be " +
-                           NumberList(wantLateBlock));
+    if (gathered.lateBlock != wantLateBlock) {
+        failures.push_back("block-only problems beyond 20: " + NumberList(gathered.lateBlock) +
+                           ", should be " + NumberList(wantLateBlock));
     }
-    if (elimination != std::vector<int>{EliminationProblem}) {
-        failures.push_back("problems that need elimination: " + NumberList(elimination) + ", should be " +
-                           Num(EliminationProblem) + " alone");
+    if (gathered.elimination != std::vector<int>{EliminationProblem}) {
+        failures.push_back("problems that need elimination: " + NumberList(gathered.elimination) +
+                           ", should be " + Num(EliminationProblem) + " alone");
     }
     const auto count = [&](std::string_view what, int got, int want) {
         if (got != want) {
