@@ -24,14 +24,6 @@ stage() {
   echo "== $* (at $(($(date +%s) - started)) s)"
 }
 
-run_suite() {
-  local build=$1 suite_jobs=$2
-  shift 2
-  cmake -S "$root" -B "$build" -G Ninja -DAYATILE_WERROR=ON "$@"
-  cmake --build "$build" -j "$jobs"
-  ctest --test-dir "$build" --output-on-failure -j "$suite_jobs" --timeout 300
-}
-
 # A stage beside the others: NAME FUNCTION. It runs in a session of its own, so that the whole of it can
 # be stopped when the run ends early (the install test then unmounts and removes its root on SIGTERM).
 declare -A beside_pid beside_log
@@ -111,9 +103,15 @@ stage "address and undefined-behaviour sanitizers"
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
   # -O1, as the sanitizers' own guides advise: it finds the same faults, and the build takes a third less
-  # than at -O2.
-  run_suite "$root/build-asan" "$jobs" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DAYATILE_SANITIZE=ON -DAYATILE_BUILD_BENCH=OFF
+  # than at -O2. A unity build: each target's files are compiled a few at a time as one, so that each
+  # header is read once a batch rather than once a file, a fifth less time again. The ordinary build keeps
+  # one unit a file, which clang-tidy reads and which shows a file missing an include of its own.
+  cmake -S "$root" -B "$root/build-asan" -G Ninja -DAYATILE_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DAYATILE_SANITIZE=ON -DAYATILE_BUILD_BENCH=OFF \
+    -DCMAKE_UNITY_BUILD=ON
+  cmake --build "$root/build-asan" -j "$jobs"
+  # The checks of the sources and the data read files rather than run the game: the ordinary suite ran them.
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 300 --label-exclude sources
 )
 
 stage "fuzzing, a short run from the committed corpus"
