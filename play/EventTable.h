@@ -71,8 +71,8 @@ constexpr std::array<ButtonEvent, PlainButtonEvents.size() + SeasonCount> button
         all[n++] = e;
     }
     // In the order of the buttons' numbers.
-    std::ranges::sort(
-        all, [](const ButtonEvent& a, const ButtonEvent& b) { return a.control.index < b.control.index; });
+    std::sort(all.begin(), all.end(),
+              [](const ButtonEvent& a, const ButtonEvent& b) { return a.control.index < b.control.index; });
     return all;
 }
 

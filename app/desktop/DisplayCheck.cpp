@@ -40,16 +40,15 @@ std::vector<std::string> installedPlatforms(std::string_view lastWords) {
         names.emplace_back(list.substr(0, comma));
         list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 2);
     }
-    std::ranges::sort(names);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
 // Platform names are ASCII; the player's locale has no say in how they compare.
 std::string lowered(std::string_view text) {
     std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](char ch) {
-        return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-    });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
     return lower;
 }
 
@@ -100,14 +99,15 @@ std::string namedPlatformFailure(std::string_view value, std::string_view lastWo
         return line + "it names none; set it to a platform such as xcb or wayland, or unset it\n";
     }
     const bool waylandInstalled =
-        std::ranges::any_of(installed, [](const std::string& name) { return name.starts_with("wayland"); });
+        std::any_of(installed.begin(), installed.end(),
+                    [](const std::string& name) { return name.starts_with("wayland"); });
     bool missing = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
         line += i == 0 ? "" : "; ";
         const std::string& name = names[i];
         if (installed.empty()) {
             line += quotedValue(name) + " cannot be loaded or cannot open its display";
-        } else if (std::ranges::find(installed, name) == installed.end()) {
+        } else if (std::find(installed.begin(), installed.end(), name) == installed.end()) {
             missing = true;
             line += "the toolkit has no platform " + quotedValue(name);
             if (name.starts_with("wayland") && !waylandInstalled) {

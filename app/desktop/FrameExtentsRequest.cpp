@@ -106,7 +106,7 @@ bool FrameExtentsRequest::send(const QWindow& window) {
     const std::vector<std::uint32_t> supported =
         property32(connection, root, atoms[Supported], XCB_ATOM_ATOM);
     if (atoms[RequestFrameExtents] == XCB_ATOM_NONE ||
-        std::ranges::find(supported, atoms[RequestFrameExtents]) == supported.end()) {
+        std::find(supported.begin(), supported.end(), atoms[RequestFrameExtents]) == supported.end()) {
         return false;
     }
 

@@ -22,9 +22,8 @@ const char16_t* const PreferredGothics[] = {
 // Whether a face goes by `name`: by the toolkit's list, else by any of the names fontconfig lists it by.
 bool installedUnder(const QString& name, const QStringList& listed, const QList<QStringList>& installed) {
     return listed.contains(name, Qt::CaseInsensitive) ||
-           std::ranges::any_of(installed, [&](const QStringList& names) {
-               return names.contains(name, Qt::CaseInsensitive);
-           });
+           std::any_of(installed.begin(), installed.end(),
+                       [&](const QStringList& names) { return names.contains(name, Qt::CaseInsensitive); });
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ constexpr std::array<ControlEntry, PlainButtonTable.size() + SeasonCount> button
     for (std::size_t s = 0; s < SeasonCount; ++s) {
         all[n++] = seasonButtonRow(s);
     }
-    std::ranges::sort(all, {}, [](const ControlEntry& entry) { return entry.id.index; });
+    std::sort(all.begin(), all.end(),
+              [](const ControlEntry& a, const ControlEntry& b) { return a.id.index < b.id.index; });
     return all;
 }
 
@@ -293,9 +294,11 @@ inline constexpr std::array<ControlEntry, ControlCount> Form1Layout = layoutTabl
 // Finding a control's row: the window keeps its widgets in the order of the table.
 
 constexpr std::size_t membersAtMost() {
-    const ControlEntry& last =
-        std::ranges::max(Form1Layout, {}, [](const ControlEntry& entry) { return entry.id.index; });
-    return static_cast<std::size_t>(last.id.index) + 1;
+    int most = 0;
+    for (const auto& entry : Form1Layout) {
+        most = entry.id.index + 1 > most ? entry.id.index + 1 : most;
+    }
+    return static_cast<std::size_t>(most);
 }
 
 inline constexpr std::size_t MembersAtMost = membersAtMost();
