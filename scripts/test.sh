@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless: the formatting and clang-tidy
 # checks, the suite once in an ordinary build and once built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short fuzzing run, and the Debian package built, checked and installed
+# UndefinedBehaviorSanitizer (there without the checks of the sources and the data, which run no game
+# code), a short fuzzing run, and the Debian package built, checked and installed
 # on a fresh Debian root.
 #
 # Two stages run beside the others, at a lower priority, each with its output kept in a log that is shown
