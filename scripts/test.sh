@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless: the formatting and clang-tidy
 # checks, the suite once in an ordinary build and once built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (there without the checks of the sources and the data, which run no game
-# code), a short fuzzing run, and the Debian package built, checked and installed
-# on a fresh Debian root.
+# UndefinedBehaviorSanitizer (there without the checks of the sources and the data files, which do not
+# depend on how the game is built), a short fuzzing run, and the Debian package built, checked and
+# installed on a fresh Debian root.
 #
 # Two stages run beside the others, at a lower priority, each with its output kept in a log that is shown
 # once it ends: clang-tidy, from the moment the ordinary build is there, and the package stage, which mostly
@@ -111,7 +111,8 @@ stage "address and undefined-behaviour sanitizers"
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DAYATILE_SANITIZE=ON -DAYATILE_BUILD_BENCH=OFF \
     -DCMAKE_UNITY_BUILD=ON
   cmake --build "$root/build-asan" -j "$jobs"
-  # The checks of the sources and the data read files rather than run the game: the ordinary suite ran them.
+  # The checks of the sources and the data files do not depend on how the game is built: the ordinary
+  # suite ran them.
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 300 --label-exclude sources
 )
 
