@@ -13,7 +13,7 @@ namespace {
 struct HueBand {
     int below;  // the band runs from the previous band's bound up to this one
     std::string_view plain;
-    // A band may leave its words out; the initialisers say so to the compiler's warning for a missing field.
+    // A band may leave its words out; these initialisers keep -Wmissing-field-initializers quiet about it.
     // NOLINTBEGIN(readability-redundant-member-init)
     std::string_view pale = {};
     std::string_view light = {};

@@ -60,7 +60,7 @@ struct ArrayTraits {
     ControlArray array;
     ControlKind kind;
     BoxField boxes = nullptr;  // the model's boxes, member for member
-    // The initialiser tells the compiler that the tables may leave the member out.
+    // The initialiser keeps -Wmissing-field-initializers quiet where a table leaves the member out.
     // NOLINTNEXTLINE(readability-redundant-member-init)
     std::optional<ControlArray> within = {};  // each member lies inside the member of this array at its index
 };
@@ -138,8 +138,8 @@ struct ControlEntry {
     int top = 0;
     int width = 0;
     int height = 0;
-    // The tables leave out what a control does not set: the initialisers say that they may, which the
-    // compiler's warning for a missing field reads.
+    // The tables leave out what a control does not set; these initialisers keep
+    // -Wmissing-field-initializers quiet about it.
     // NOLINTBEGIN(readability-redundant-member-init)
     std::optional<Colour> back{};  // none: the toolkit's default for the kind
     std::optional<Colour> fore{};
